@@ -116,8 +116,7 @@ ProgramSession::ProgramSession(TestDisplay& display, SessionOptions options)
     try {
         waitForWindow();
         placeOnScreen();
-        waitForFirstFrame();
-        firstPicture_ = frames_->capture();
+        firstPicture_ = waitForFirstFrame();
         takeFocus();
     } catch (...) {
         process_->stop();
@@ -157,15 +156,28 @@ void ProgramSession::waitForWindow() {
     }
 }
 
-void ProgramSession::waitForFirstFrame() {
+// The X server paints a window's background when it is mapped or moved
+// into view, and that reaches the frame watch too; the program's own
+// frames are the ones that show the trunk, which it draws in every frame.
+x11_harness::FramePicture ProgramSession::waitForFirstFrame() {
     const auto deadline = x11_harness::Clock::now() + timeouts_.start;
-    while (!frames_->collectUntilFrames(1, x11_harness::Clock::now() + LIFE_CHECK)) {
+    std::size_t wanted = 1;
+    for (;;) {
+        if (frames_->collectUntilFrames(wanted, x11_harness::Clock::now() + LIFE_CHECK)) {
+            x11_harness::FramePicture picture = frames_->capture();
+            if (x11_harness::countNear(picture.image, TRUNK_GREEN, COLOUR_TOLERANCE) > 0) {
+                return picture;
+            }
+            wanted = picture.frame + 1;
+        }
         if (!process_->isRunning()) {
             reportEarlyEnd("before its first frame");
         }
         if (x11_harness::Clock::now() >= deadline) {
-            frames_->waitForFrames(1,
-                                   x11_harness::Milliseconds{0});  // throws, saying what was seen
+            throw x11_harness::TimeoutError(
+                "timed out after " + std::to_string(timeouts_.start.count()) +
+                " ms waiting for the program's first frame; " +
+                std::to_string(frames_->frameCount()) + " drawing(s) seen, none with the trunk");
         }
     }
 }

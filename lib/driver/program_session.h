@@ -115,8 +115,8 @@ public:
     RgbImage capture() const;
     // The window's pixels with the number of the frame they show.
     x11_harness::FramePicture captureFrame() { return frames_->capture(); }
-    // The picture taken as soon as the first frame had arrived: frame 1,
-    // unless the next one was drawn before it could be read.
+    // The picture taken as soon as the program's first frame had arrived,
+    // with its number among the drawings the watch has seen.
     const x11_harness::FramePicture& firstPicture() const { return firstPicture_; }
     // Waits for `count` more frames and returns the picture then.
     x11_harness::FramePicture waitForFrames(std::size_t count);
@@ -151,7 +151,7 @@ public:
 
 private:
     void waitForWindow();
-    void waitForFirstFrame();
+    x11_harness::FramePicture waitForFirstFrame();
     void placeOnScreen();
     void takeFocus();
     [[noreturn]] void reportEarlyEnd(const std::string& stage);
