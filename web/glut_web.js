@@ -244,10 +244,10 @@ var LibraryGlutAlapWeb = {
     HEAPF32.set(GLImmediate.clientColor, rgba >> 2);
   },
 
-  // C's exit() ends here. Emscripten would keep the page's program alive
-  // (its main loop never returns); the browser build ends it for real.
-  proc_exit__deps: ['$WebGlut', 'emscripten_force_exit'],
-  proc_exit: function(status) {
+  // C's exit(). Emscripten would keep the page's program alive (its main
+  // loop never returns); the browser build ends it for real.
+  exit__deps: ['$WebGlut', 'emscripten_force_exit'],
+  exit: function(status) {
     WebGlut.stop();
     _emscripten_force_exit(status);
   },

@@ -22,7 +22,7 @@ var Module = {
   canvas: document.getElementById('canvas'),
   arguments: commandLine(window.location.search),
   print: writeToConsole,
-  printErr: writeToConsole,
+  printErr: (text) => console.warn(text),  // the runtime's own notes; the program writes none
   onRuntimeInitialized() {
     showStatus('Running.');
   },
