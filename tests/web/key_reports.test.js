@@ -27,8 +27,8 @@ before(async () => {
 after(() => browser?.close());
 
 test('each key press writes the desktop program\'s line, byte for byte', async () => {
-  const expected = KEYSTROKES.map(({name}) => FACTS.keyReports[name]);
+  const expected = KEYSTROKES.map(({name}) => FACTS.keyReports[name]).join('');
   for (const {key, modifiers} of KEYSTROKES) await program.type(key, modifiers);
-  await program.waitForConsoleLineCount(expected.length);
-  assert.deepEqual(await program.consoleLines(), expected);
+  await program.waitForConsoleText(expected.length);
+  assert.equal(await program.consoleText(), expected);
 });

@@ -35,7 +35,7 @@ test('the first entry switches to wireframe and back, writing its line each time
   await program.chooseMenuEntry(TOGGLE);
   const filledAgain = await program.pictureAfterInput();
 
-  assert.deepEqual(await program.consoleLines(), [FACTS.menuLine, FACTS.menuLine]);
+  assert.equal(await program.consoleText(), FACTS.toggleLine + FACTS.toggleLine);
   const trunkFilled = colourArea(filled, 'trunk').count;
   const trunkOutlined = colourArea(outlines, 'trunk').count;
   // Outlines of a 6 x 210 pixel bar: its two long sides and a diagonal.
@@ -57,6 +57,6 @@ test('"Kilepes" ends the program with status 0: no more frames, timers or key re
   await program.type('KeyA');
   await program.settle();
   assert.equal(await program.framesShown(), frames, 'frames drawn after the exit');
-  assert.deepEqual(await program.consoleLines(), [], 'key reported after the exit');
+  assert.equal(await program.consoleText(), '', 'key reported after the exit');
   assert.deepEqual(program.errors, []);
 });

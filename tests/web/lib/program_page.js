@@ -122,21 +122,18 @@ export class ProgramPage {
     return this.picture();
   }
 
+  // What the program has written on standard output, as the console panel shows it.
   consoleText() {
     return this.page.$eval('#console', (panel) => panel.textContent);
-  }
-
-  async consoleLines() {
-    return (await this.consoleText()).split('\n').slice(0, -1);
   }
 
   statusText() {
     return this.page.$eval('#status', (status) => status.textContent).catch(() => '(no page)');
   }
 
-  waitForConsoleLineCount(count) {
-    return this.waitFor(`${count} console lines`, REACTION_TIMEOUT_MS,
-        (n) => document.getElementById('console').textContent.split('\n').length - 1 >= n, count);
+  waitForConsoleText(length) {
+    return this.waitFor(`${length} characters on the console`, REACTION_TIMEOUT_MS,
+        (n) => document.getElementById('console').textContent.length >= n, length);
   }
 
   // Puts the pointer on the window (canvas) pixel (x, y). Mouse events
