@@ -35,6 +35,8 @@ x11_harness::ProcessOptions processOptions(const TestDisplay& display,
     process.environment.insert(process.environment.end(), options.environment.begin(),
                                options.environment.end());
     process.console = options.console;
+    process.outputFile = options.outputFile;
+    process.closeErrorOutput = options.closeErrorOutput;
     return process;
 }
 

@@ -42,6 +42,10 @@ struct SessionOptions {
     // "NAME=value" entries added to the display's environment.
     std::vector<std::string> environment;
     Console console = Console::Terminal;
+    // Console::File: where standard output goes.
+    std::string outputFile;
+    // Start the program with standard error closed too.
+    bool closeErrorOutput = false;
     // Empty: programPath().
     std::string program;
     // Accept the window whatever process it names as its owner: a wrapper
