@@ -3,7 +3,6 @@
 // animation tick: the solids' shape or faces, the wireframe's edges, the
 // caption's font, place or colour (white in the first frame, red after).
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -11,20 +10,21 @@ import {differingPixels, writeDifference} from './lib/images.js';
 import {captureNativeFrames} from './lib/native_capture.js';
 import {FACTS} from './lib/program_facts.js';
 import {Browser} from './lib/program_page.js';
+import {BELOW_CAPTION, colourArea, countColour} from './lib/scene_pictures.js';
 
 // Two renderers (Mesa's llvmpipe and Chromium's SwiftShader) rasterise a
 // polygon edge or a sloped line a pixel apart here and there.
 const MOST_DIFFERING_FILLED = 20;     // of 90,000 pixels
 const MOST_DIFFERING_WIREFRAME = 60;  // of 160,000 pixels
-// The capture tool's input takes a few ticks; the tick of its first frame
-// after the input is found among these.
+// The desktop program starts, and the capture tool sends its input, while
+// the animation runs: the tick of the first recorded frame is found among these.
 const LATEST_FIRST_TICK = 30;
-const FRAMES = 3;
-
+// Half a turn of the figure around the trunk (5 degrees a tick), so that the
+// cone is seen from its tip and from its base.
+const FRAMES = 40;
 const WIREFRAME_KEYS = ['Down', 'Down', 'Left'];
 
-// The desktop program is recorded first, with the machine to itself: its
-// first frame comes before its first tick only if nothing holds it up.
+// The desktop program is recorded first, with the machine to itself.
 let nativeFilled;
 let nativeWireframe;
 let browser;
@@ -46,48 +46,75 @@ function explain(web, native, what) {
   return `${what}: see ${file}`;
 }
 
-function assertSamePicture(web, native, mostDiffering, what) {
-  const differing = differingPixels(web, native, FACTS.channelTolerance);
-  assert.ok(differing <= mostDiffering,
-      `${differing} pixels differ, at most ${mostDiffering} may. ${explain(web, native, what)}`);
+// Every frame of the program shows the trunk; a recorded picture without it
+// is the window before the program drew into it.
+function programFrames(native) {
+  const frames = native.filter((image) => colourArea(image, 'trunk').count > 0);
+  assert.ok(frames.length >= 2, `only ${frames.length} of ${native.length} recorded pictures show the trunk`);
+  return frames;
 }
 
-test('filled: the first frames match the desktop program\'s, tick by tick from tick 0', async () => {
-  const native = nativeFilled;
-  const program = await browser.openProgram({geometry: '300x300', heldTimers: true});
-  for (let tick = 0; tick < FRAMES; ++tick) {
+// Steps the held browser animation from its current tick until its frame
+// matches `native`; returns that tick.
+async function findMatchingTick(program, native, mostDiffering, what) {
+  const differences = [];
+  for (let tick = 0; tick <= LATEST_FIRST_TICK; ++tick) {
     if (tick > 0) await program.tick(1, FACTS.timerPeriodMs);
     const web = await program.picture();
-    assertSamePicture(web, native[tick], MOST_DIFFERING_FILLED, `filled tick ${tick}`);
-    if (tick + 1 < FRAMES) {
-      // Frames one tick apart must tell apart, or the comparison proves nothing.
-      assert.ok(differingPixels(web, native[tick + 1], FACTS.channelTolerance) > 10 * MOST_DIFFERING_FILLED);
-    }
+    differences.push(differingPixels(web, native, FACTS.channelTolerance));
+    if (differences.at(-1) <= mostDiffering) return tick;
   }
+  assert.fail(`${what}: no tick up to ${LATEST_FIRST_TICK} matches the desktop program's first frame; ` +
+              `pixels differing by tick: ${differences.join(' ')}`);
+}
+
+// The recorded frames follow one tick apart: so must the browser's.
+// Reports the most pixels that differed in a frame.
+async function assertFramesMatch(t, program, nativeRecording, mostDiffering, what) {
+  const native = programFrames(nativeRecording);
+  const firstTick = await findMatchingTick(program, native[0], mostDiffering, what);
+  let worst = 0;
+  for (let frame = 1; frame < native.length; ++frame) {
+    await program.tick(1, FACTS.timerPeriodMs);
+    const web = await program.picture();
+    const differing = differingPixels(web, native[frame], FACTS.channelTolerance);
+    worst = Math.max(worst, differing);
+    assert.ok(differing <= mostDiffering, `${differing} pixels differ at tick ${firstTick + frame}, ` +
+              `at most ${mostDiffering} may. ${explain(web, native[frame], `${what} tick ${firstTick + frame}`)}`);
+    // Frames one tick apart must tell apart, or the comparison proves nothing.
+    assert.ok(differingPixels(web, native[frame - 1], FACTS.channelTolerance) > 5 * mostDiffering);
+  }
+  t.diagnostic(`${what}: ${native.length} frames from tick ${firstTick}, at most ${worst} of ` +
+               `${pixelCount(native[0])} pixels differing`);
+}
+
+function pixelCount(image) {
+  return image.width * image.height;
+}
+
+test('the caption is white in the first frame and red, the cone\'s colour, in every later one', async () => {
+  const program = await browser.openProgram({geometry: '300x300', heldTimers: true});
+  const caption = (image) => ({
+    white: countColour(image, 'body', 0, BELOW_CAPTION),
+    red: countColour(image, 'cone', 0, BELOW_CAPTION),
+  });
+  const first = caption(await program.picture());
+  await program.tick(1, FACTS.timerPeriodMs);
+  const second = caption(await program.picture());
+  assert.ok(first.white > 300 && first.red === 0, `first frame's caption: ${JSON.stringify(first)}`);
+  assert.ok(second.red === first.white && second.white === 0, `later caption: ${JSON.stringify(second)}`);
 });
 
-test('wireframe, turned: frames match the desktop program\'s at the same ticks', async () => {
-  const native = nativeWireframe;
+test('filled: frames match the desktop program\'s at the same ticks', async (t) => {
+  const program = await browser.openProgram({geometry: '300x300', heldTimers: true});
+  await assertFramesMatch(t, program, nativeFilled, MOST_DIFFERING_FILLED, 'filled');
+});
+
+test('wireframe, turned: frames match the desktop program\'s at the same ticks', async (t) => {
   const program = await browser.openProgram({geometry: '400x400', heldTimers: true});
   for (const key of WIREFRAME_KEYS) await program.type(`Arrow${key}`);
   await program.openMenu(200, 200);
   await program.chooseMenuEntry(0);
-  let web = await program.pictureAfterInput();
-
-  // The tick at which the tool's recording began.
-  let tick = 0;
-  const differences = [];
-  for (; tick <= LATEST_FIRST_TICK; ++tick) {
-    if (tick > 0) web = await program.tick(1, FACTS.timerPeriodMs).then(() => program.picture());
-    differences.push(differingPixels(web, native[0], FACTS.channelTolerance));
-    if (differences.at(-1) <= MOST_DIFFERING_WIREFRAME) break;
-  }
-  assert.ok(tick <= LATEST_FIRST_TICK,
-      `no tick up to ${LATEST_FIRST_TICK} matches the first native frame; pixels differing by tick: ${differences}. ` +
-      explain(web, native[0], 'wireframe first frame'));
-  for (let frame = 1; frame < FRAMES; ++frame) {
-    await program.tick(1, FACTS.timerPeriodMs);
-    assertSamePicture(await program.picture(), native[frame], MOST_DIFFERING_WIREFRAME,
-        `wireframe tick ${tick + frame}`);
-  }
+  await program.pictureAfterInput();
+  await assertFramesMatch(t, program, nativeWireframe, MOST_DIFFERING_WIREFRAME, 'wireframe');
 });

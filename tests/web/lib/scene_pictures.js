@@ -11,6 +11,17 @@ export function isColour(image, x, y, name) {
       (value, c) => Math.abs(image.rgba[i + c] - value) <= FACTS.channelTolerance);
 }
 
+// Pixels of one scene colour in the rows from `top` to before `bottom`.
+export function countColour(image, name, top, bottom) {
+  let count = 0;
+  for (let y = top; y < bottom; ++y) {
+    for (let x = 0; x < image.width; ++x) {
+      if (isColour(image, x, y, name)) ++count;
+    }
+  }
+  return count;
+}
+
 // Pixels of one scene colour, and their mean column, below the caption.
 export function colourArea(image, name) {
   let count = 0;
