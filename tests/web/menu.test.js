@@ -3,7 +3,7 @@
 // values, a toggle that does not switch to wireframe and back or does not
 // write its line, and an exit that leaves the program running.
 import assert from 'node:assert/strict';
-import {after, beforeEach, test} from 'node:test';
+import {after, before, beforeEach, test} from 'node:test';
 import {differingPixels} from './lib/images.js';
 import {FACTS} from './lib/program_facts.js';
 import {Browser} from './lib/program_page.js';
@@ -14,9 +14,11 @@ const EXIT = 1;
 
 let browser;
 let program;
-beforeEach(async () => {
-  await browser?.close();
+before(async () => {
   browser = await Browser.start();
+});
+// Each test starts the program afresh.
+beforeEach(async () => {
   program = await browser.openProgram({geometry: '300x300', heldTimers: true});
   await program.tick(1, FACTS.timerPeriodMs);  // past the first frame's white caption
 });

@@ -3,7 +3,7 @@
 // turn the view the wrong way: Down tilts the scene about the horizontal
 // axis, Left turns it about the vertical one, 5 degrees a press.
 import assert from 'node:assert/strict';
-import {after, beforeEach, test} from 'node:test';
+import {after, before, beforeEach, test} from 'node:test';
 import {differingPixels} from './lib/images.js';
 import {FACTS} from './lib/program_facts.js';
 import {Browser} from './lib/program_page.js';
@@ -17,9 +17,11 @@ const ONE_TURN_PRESSES = 72;
 
 let browser;
 let program;
-beforeEach(async () => {
-  await browser?.close();
+before(async () => {
   browser = await Browser.start();
+});
+// Each test starts the program afresh.
+beforeEach(async () => {
   program = await browser.openProgram({geometry: '300x300', heldTimers: true});
 });
 after(() => browser?.close());
@@ -38,17 +40,19 @@ test('a quarter turn down shows the 1 x 1 trunk end-on instead of 1 x 35 upright
 });
 
 test('a quarter turn left moves the figure from behind the trunk to 4.5 units right of it', async () => {
-  const before = colourArea(await program.picture(), 'body');
-  const after = colourArea(await press('ArrowLeft', QUARTER_TURN_PRESSES), 'body');
+  const behind = colourArea(await program.picture(), 'body');
+  const turned = colourArea(await press('ArrowLeft', QUARTER_TURN_PRESSES), 'body');
   const expected = CENTRE_COLUMN + 4.5 * PIXELS_PER_UNIT;
-  assert.ok(Math.abs(before.meanColumn - CENTRE_COLUMN) <= 2, `figure before: column ${before.meanColumn}`);
-  assert.ok(Math.abs(after.meanColumn - expected) <= 2,
-      `figure after: column ${after.meanColumn}, expected ${expected}`);
+  assert.ok(Math.abs(behind.meanColumn - CENTRE_COLUMN) <= 2, `figure at first: column ${behind.meanColumn}`);
+  assert.ok(Math.abs(turned.meanColumn - expected) <= 2,
+      `figure turned: column ${turned.meanColumn}, expected ${expected}`);
 });
 
 test('a whole turn of each arrow brings the view back to the same picture', async () => {
-  // The first frame's caption is white, later ones red: compare with a redrawn frame.
-  const start = await press('ArrowUp', 0).then(() => program.type('F1')).then(() => program.pictureAfterInput());
+  // The first frame's caption is white, later ones red: start from a redrawn
+  // frame (F1 changes nothing but asks for one).
+  await program.type('F1');
+  const start = await program.pictureAfterInput();
   for (const key of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']) {
     const turned = await press(key, 1);
     assert.ok(differingPixels(turned, start, FACTS.channelTolerance) > 0, `${key} changed nothing`);

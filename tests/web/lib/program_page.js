@@ -48,15 +48,17 @@ export class Browser {
     this.profile = profile;
   }
 
-  // Opens the program's page in the tab the browser started with: a tab
-  // opened later stays in the background, where no animation frame runs.
+  // Opens the program's page, afresh, in the tab the browser started with: a
+  // tab opened later stays in the background, where no animation frame runs.
   // With `heldTimers`, the animation only moves when the test ticks it.
   async openProgram({geometry = '300x300', heldTimers = false} = {}) {
     const [page] = await this.browser.pages();
-    if (heldTimers) await page.evaluateOnNewDocument(holdPageTimers);
+    page.removeAllListeners('pageerror');
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
+    const held = heldTimers ? await page.evaluateOnNewDocument(holdPageTimers) : null;
     await page.goto(`${this.site.url}?geometry=${geometry}`);
+    if (held) await page.removeScriptToEvaluateOnNewDocument(held.identifier);
     const program = new ProgramPage(page, errors);
     await program.waitForFrames(1, 'the first frame');
     return program;
