@@ -16,14 +16,15 @@ let browser;
 let program;
 before(async () => {
   browser = await Browser.start();
-  program = await browser.openProgram({geometry: '300x300'});
+  program = await browser.openProgram({geometry: '320x240'});
 });
 after(() => browser?.close());
 
 test('the page shows the program with its window title and a canvas of the asked size', async () => {
   assert.equal(await program.page.title(), FACTS.title);
+  assert.equal(await program.page.$eval('#title', (heading) => heading.textContent), FACTS.title);
   const size = await program.page.$eval('#canvas', (canvas) => [canvas.width, canvas.height]);
-  assert.deepEqual(size, [300, 300]);
+  assert.deepEqual(size, [320, 240]);
   assert.deepEqual(program.errors, []);
 });
 

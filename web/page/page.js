@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page around the program: its canvas is the program's window, its
-// standard output goes to the console panel, and ?geometry=WxH becomes the
-// toolkit's -geometry option. The status line says whether the program runs
+// standard output goes to the console panel, its window title to the tab and
+// the heading, and ?geometry=WxH becomes the toolkit's -geometry option. The status line says whether the program runs
 // and, once it has ended, its exit status.
 'use strict';
 
@@ -34,6 +34,11 @@ var Module = {
     showStatus(`The program stopped with an error: ${reason}`);
   },
 };
+
+// The program names its window; the heading shows that name.
+new MutationObserver(() => {
+  document.getElementById('title').textContent = document.title;
+}).observe(document.querySelector('title'), {childList: true});
 
 Module.canvas.addEventListener('webglcontextlost', (event) => {
   showStatus('The GL context was lost; reload the page.');
