@@ -29,7 +29,7 @@ var LibraryGlutAlapWeb = {
     currentMenu: 0,    // GLUT menu ids count from 1
     openMenu: null,
     framesShown: 0,
-    listeners: [],     // [target, type, handler] to detach at exit
+    listeners: [],     // [target, type, handler, capture] to detach at exit
 
     // Keys GLUT reports to the special-key handler, by KeyboardEvent.code.
     SPECIAL_KEYS: {
