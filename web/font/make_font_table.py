@@ -8,7 +8,7 @@ desktop toolkit's Helvetica 18 is also drawn from. pcf2bdf turns the binary
 font into text (BDF), which is read here. The font's copyright notice goes into
 the generated source and into a notice file shipped beside the page.
 
-    make_font_table.py FONT.pcf.gz COPYRIGHT_FILE SECTION OUT.cpp OUT_NOTICE.txt
+    make_font_table.py PCF2BDF FONT.pcf.gz COPYRIGHT_FILE SECTION OUT.cpp OUT_NOTICE.txt
 
 SECTION names the part of COPYRIGHT_FILE (a Debian copyright file) that covers
 the font, e.g. "font-adobe-75dpi".
@@ -30,9 +30,9 @@ class Glyph:
     rows: list = field(default_factory=list)  # one int per row, top row first
 
 
-def read_bdf(pcf_gz_path):
+def read_bdf(pcf2bdf, pcf_gz_path):
     pcf = gzip.open(pcf_gz_path).read()
-    bdf = subprocess.run(["pcf2bdf"], input=pcf, capture_output=True, check=True)
+    bdf = subprocess.run([pcf2bdf], input=pcf, capture_output=True, check=True)
     return bdf.stdout.decode("latin-1").splitlines()
 
 
@@ -108,8 +108,8 @@ def cpp_table(source, name, properties, glyphs, notice):
 
 
 def main():
-    font_path, copyright_path, section, cpp_path, notice_path = sys.argv[1:]
-    name, properties, glyphs = parse_bdf(read_bdf(font_path))
+    pcf2bdf, font_path, copyright_path, section, cpp_path, notice_path = sys.argv[1:]
+    name, properties, glyphs = parse_bdf(read_bdf(pcf2bdf, font_path))
     notice = notice_section(copyright_path, section)
     with open(cpp_path, "w", encoding="utf-8") as cpp:
         cpp.write(cpp_table(font_path, name, properties, glyphs, notice))
