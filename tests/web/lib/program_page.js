@@ -38,6 +38,7 @@ export class Browser {
       return new Browser(browser, site, profile);
     } catch (error) {
       await site.close();
+      fs.rmSync(profile, {recursive: true, force: true});
       throw error;
     }
   }
