@@ -15,7 +15,7 @@ import {BELOW_CAPTION, colourArea, countColour} from './lib/scene_pictures.js';
 // Two renderers (Mesa's llvmpipe and Chromium's SwiftShader) rasterise a
 // polygon edge or a sloped line a pixel apart here and there.
 const MOST_DIFFERING_FILLED = 20;     // of 90,000 pixels
-const MOST_DIFFERING_WIREFRAME = 60;  // of 160,000 pixels
+const MOST_DIFFERING_WIREFRAME = 45;  // of 160,000 pixels
 // The desktop program starts, and the capture tool sends its input, while
 // the animation runs: the tick of the first recorded frame is found among these.
 const LATEST_FIRST_TICK = 30;
