@@ -107,7 +107,9 @@ SessionOptions withArguments(std::vector<std::string> arguments) {
 }
 
 ProgramSession::ProgramSession(TestDisplay& display, SessionOptions options)
-    : display_(display), options_(std::move(options)), timeouts_(timeoutsFor(options_.wrapper)) {
+    : display_(display),
+      options_(std::move(options)),
+      timeouts_(timeoutsFor(options_.wrapper).scaledBy(options_.timeoutScale)) {
     display_.waitUntilNoWindowsLeft();
     // Watching before the start: not even the first frame can be missed.
     frames_ = std::make_unique<x11_harness::FrameWatch>(x(), WINDOW_TITLE);

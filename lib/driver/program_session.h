@@ -73,6 +73,10 @@ struct SessionOptions {
     // Accept the window whatever process it names as its owner: a wrapper
     // such as Wine may run the program in a process of its own.
     bool anyWindowOwner = false;
+    // Multiplies every bound of the session (see timeouts.h), for a program
+    // given far more work than usual: in a window of 16384 pixels a side,
+    // one frame takes the software renderer a second or more.
+    double timeoutScale = 1.0;
 };
 
 // Options that only add toolkit options to the command line.
