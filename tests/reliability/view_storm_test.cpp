@@ -124,8 +124,8 @@ TEST_P(ViewStorm, StaysResponsiveAndShowsTheViewAndModeTheInputImplies) {
     // proves nothing. About Y the square trunk only turns about itself: its
     // outline widens from 0 to 45 degrees and narrows again, so only an
     // error of about 45 degrees shows.
-    ASSERT_FALSE(looksAlike({view.angleX + 5, view.angleY}, view, scene));
-    ASSERT_FALSE(looksAlike({view.angleX - 5, view.angleY}, view, scene));
+    ASSERT_FALSE(looksAlike({view.angleX + driver::VIEW_STEP_DEG, view.angleY}, view, scene));
+    ASSERT_FALSE(looksAlike({view.angleX - driver::VIEW_STEP_DEG, view.angleY}, view, scene));
     ASSERT_FALSE(looksAlike({view.angleX, view.angleY + 45}, view, scene));
 
     const std::string side = std::to_string(WINDOW_SIDE);
