@@ -104,6 +104,9 @@ int run(int argc, char** argv) {
     expectTrunkAt(program, 300, 300);
 
     step("ending through the menu");
+    // The last choice left the pointer on its menu entry, which the tiny
+    // sizes had left outside the window.
+    program.pointAt(WINDOW_SIDE / 2, WINDOW_SIDE / 2);
     program.chooseFromMenu(driver::MenuEntry::Exit);
     const auto status = program.waitForExit();
     std::printf("scenario: the program %s\n", status.describe().c_str());
