@@ -4,6 +4,7 @@
 // an explicit flush sends a line out).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -24,17 +25,16 @@ using driver::SHIFT;
 constexpr int STORM_KEYS = 2400;
 
 // Every mix of Shift, Ctrl and Alt, plain first.
-constexpr unsigned MODIFIER_MIXES[] = {
+constexpr std::array<unsigned, 8> MODIFIER_MIXES{
     driver::NO_MODIFIER, SHIFT,       CTRL,       ALT,
     SHIFT | CTRL,        SHIFT | ALT, CTRL | ALT, SHIFT | CTRL | ALT};
-constexpr std::size_t MIX_COUNT = sizeof MODIFIER_MIXES / sizeof MODIFIER_MIXES[0];
 
 // The letters of `strokes` held with each mix of modifiers in turn. Digits
 // stay plain: with Ctrl, the byte a digit gives depends on the keyboard map.
 std::vector<KeyStroke> withEveryModifierMix(std::vector<KeyStroke> strokes) {
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         if (std::isalpha(static_cast<unsigned char>(strokes[i].key)) != 0) {
-            strokes[i].modifiers = MODIFIER_MIXES[i % MIX_COUNT];
+            strokes[i].modifiers = MODIFIER_MIXES[i % MODIFIER_MIXES.size()];
         }
     }
     return strokes;
