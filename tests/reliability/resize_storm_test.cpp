@@ -22,9 +22,11 @@ struct Size {
     int height;
 };
 
-std::string nameOf(const testing::TestParamInfo<Size>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+std::string describe(const Size& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
+std::string nameOf(const testing::TestParamInfo<Size>& info) { return describe(info.param); }
+void PrintTo(const Size& size, std::ostream* out) { *out << describe(size); }
 
 // 16384 is the largest viewport side Mesa's software renderer supports
 // (GL_MAX_VIEWPORT_DIMS); windows beyond it are a separate case.
@@ -53,7 +55,7 @@ testing::AssertionResult trunkUnstretched(ProgramSession& program, Size size) {
     });
     const auto edges = driver::compareEdges(trunkOf(picture), expected, scene);
     return (edges.matches ? testing::AssertionSuccess() : testing::AssertionFailure())
-           << "at " << size.width << "x" << size.height << ": " << edges.report;
+           << "at " << describe(size) << ": " << edges.report;
 }
 
 class ResizeStorm : public testing::TestWithParam<Size> {};
@@ -94,7 +96,7 @@ TEST(ResizeBeyondTheRenderer, ProgramSurvivesAndDrawsAgainAtANormalSize) {
             driver::sendStrokes(program.x(), program.window(), {*stroke});
             expected += driver::reportLineOf(*stroke);
             ASSERT_TRUE(sameLines(expected, outputOnceComplete(program, expected)))
-                << "at " << size.width << "x" << size.height << ": " << stateOf(program);
+                << "at " << describe(size) << ": " << stateOf(program);
         }
     }
     resize(program, NORMAL);
