@@ -40,8 +40,8 @@ TEST_P(ExitAfterBurst, EndsWithStatusZeroAndEveryLineWritten) {
     ProgramSession program(driver::sharedDisplay(), options);
     const auto window = program.geometry();
 
-    // The burst, then the toggle line: through a pipe nothing but the exit
-    // itself flushes that last line, since the menu handler does not.
+    // The burst, then the toggle line: the ending comes while the last of
+    // them may still be in the program's buffer or on its way.
     const auto strokes = driver::strokeSequence(BURST_KEYS, window.width, window.height);
     std::string expected;
     for (const driver::KeyStroke& stroke : strokes) {
