@@ -92,9 +92,10 @@ public:
 class ProgramSession {
 public:
     // Starts the program and waits until its window is viewable and shows
-    // its first frame. Without a window manager, puts a window that sticks
-    // out of the screen fully on it and gives it the focus; with one, clicks
-    // into it as a user does. Leaves the pointer in the window's middle. Any
+    // its first frame. Without a window manager, moves a window that starts
+    // before the screen's edge onto it, centres one larger than the screen
+    // (its middle, where the scene is, then shows) and gives it the focus;
+    // with one, clicks into it as a user does. Leaves the pointer in the window's middle. Any
     // window of an earlier program must be gone first. Throws ProgramEnded
     // at once if the program dies on the way.
     explicit ProgramSession(TestDisplay& display, SessionOptions options = {});
