@@ -50,6 +50,10 @@ int placedAlong(int position, int length, int screen) {
     return length > screen ? (screen - length) / 2 : std::max(position, 0);
 }
 
+const std::string& windowTitleOf(const SessionOptions& options) {
+    return options.windowTitle.empty() ? WINDOW_TITLE : options.windowTitle;
+}
+
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -120,7 +124,7 @@ ProgramSession::ProgramSession(TestDisplay& display, SessionOptions options)
       timeouts_(timeoutsFor(options_.wrapper).scaledBy(options_.timeoutScale)) {
     display_.waitUntilNoWindowsLeft();
     // Watching before the start: not even the first frame can be missed.
-    frames_ = std::make_unique<x11_harness::FrameWatch>(x(), WINDOW_TITLE);
+    frames_ = std::make_unique<x11_harness::FrameWatch>(x(), windowTitleOf(options_));
     launchTime_ = x11_harness::Clock::now();
     process_ = std::make_unique<x11_harness::ChildProcess>(processOptions(display_, options_));
     try {
@@ -156,7 +160,7 @@ void ProgramSession::waitForWindow() {
             reportEarlyEnd("before its window appeared");
         }
         try {
-            window_ = x11_harness::waitForWindow(x(), WINDOW_TITLE, owner, LIFE_CHECK);
+            window_ = x11_harness::waitForWindow(x(), windowTitleOf(options_), owner, LIFE_CHECK);
             return;
         } catch (const x11_harness::TimeoutError&) {
             if (x11_harness::Clock::now() >= deadline) {

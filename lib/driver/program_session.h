@@ -70,6 +70,9 @@ struct SessionOptions {
     bool closeErrorOutput = false;
     // Empty: programPath().
     std::string program;
+    // The title of the window to wait for and watch. Empty: WINDOW_TITLE;
+    // another program driven the same way (a benchmark's baseline) has its own.
+    std::string windowTitle;
     // Accept the window whatever process it names as its owner: a wrapper
     // such as Wine may run the program in a process of its own.
     bool anyWindowOwner = false;
