@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "program_facts.h"
 #include "statistics.h"
 
 namespace bench {
@@ -42,6 +43,10 @@ struct Figure {
 // 10 +- 0.2 frames per second is asked for up to this window; beyond it the
 // report shows whether the same-frame baseline keeps the pace either.
 constexpr double FULL_HD_PIXELS = 1920.0 * 1080.0;
+// One frame per animation step, give or take 0.2 frames per second.
+constexpr double NOMINAL_FPS = 1000.0 / static_cast<double>(driver::FRAME_PERIOD.count());
+constexpr double FPS_LOW = NOMINAL_FPS - 0.2;
+constexpr double FPS_HIGH = NOMINAL_FPS + 0.2;
 constexpr double LATENCY_PERCENTILE = 0.95;
 
 // Every figure, in report order. Against the same-frame baseline, which
@@ -64,7 +69,8 @@ const Figure FIGURES[] = {
     {"peak_rss_kib", "peak resident memory (KiB)", &RunFigures::peakRssKib, 0,
      {Rule::RatioAtMost, 0.0, 1.02}, {Rule::RatioAtMost, 0.0, 1.02}},
     {"fps", "frames per second", &RunFigures::framesPerSecond, 2,
-     {Rule::ProgramWithin, 9.8, 10.2, FULL_HD_PIXELS}, {Rule::ProgramWithin, 9.8, 10.2}},
+     {Rule::ProgramWithin, FPS_LOW, FPS_HIGH, FULL_HD_PIXELS},
+     {Rule::ProgramWithin, FPS_LOW, FPS_HIGH}},
     {"tick_mean_ms", "tick period, mean (ms)", &RunFigures::tickMeanMs, 2,
      {}, {}},
     {"tick_spread_ms", "tick period, std. dev. (ms)", &RunFigures::tickSpreadMs, 2,
@@ -534,17 +540,28 @@ void writeLatencySummary(std::ostream& out, const Results& results) {
     }
 }
 
+void writeTickPeriodRows(std::ostream& out, const std::string& size, int pair,
+                         const std::string& subject, const RunFigures& run) {
+    for (const TickPeriod& period : run.tickPeriods) {
+        out << size << ',' << pair << ',' << subject << ',' << period.endSeconds << ','
+            << period.milliseconds << '\n';
+    }
+}
+
 void writeTickPeriods(std::ostream& out, const Results& results) {
     out << "size,pair,subject,time_s,period_ms\n";
     for (const SizeResults& size : results.sizes) {
         for (const Pair& pair : size.pairs) {
             for (const std::string& subject : pair.order) {
-                for (const TickPeriod& period : pair.runs.at(subject).tickPeriods) {
-                    out << size.size.describe() << ',' << pair.number << ',' << subject << ','
-                        << period.endSeconds << ',' << period.milliseconds << '\n';
-                }
+                writeTickPeriodRows(out, size.size.describe(), pair.number, subject,
+                                    pair.runs.at(subject));
             }
         }
+    }
+    if (results.clearOnly) {
+        const RunFigures& run = *results.clearOnly;
+        writeTickPeriodRows(out, WindowSize{run.windowWidth, run.windowHeight}.describe(), 0,
+                            CLEAR_ONLY, run);
     }
 }
 
