@@ -138,7 +138,7 @@ Options parseOptions(int argc, char** argv) {
 // The program is the driver's; the baselines are built beside the runner.
 const bench::Subject PROGRAM{bench::PROGRAM, "", ""};
 const bench::Subject SAME_FRAME{bench::SAME_FRAME, BENCH_SAME_FRAME_BASELINE,
-                                "GLUT Alap same-frame baseline"};
+                                BENCH_SAME_FRAME_TITLE};
 const bench::Subject TOOLKIT_FLOOR{bench::TOOLKIT_FLOOR, BENCH_BASELINE, "GLUT Alap baseline"};
 const bench::Subject CLEAR_ONLY{bench::CLEAR_ONLY, BENCH_CLEAR_ONLY_BASELINE,
                                 "GLUT Alap clear-only baseline"};

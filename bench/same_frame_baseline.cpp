@@ -123,7 +123,7 @@ void menu(int value) {
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("GLUT Alap same-frame baseline");
+    glutCreateWindow(BENCH_SAME_FRAME_TITLE);  // from the build, which tells the benchmark
 
     glutReshapeFunc(reshape);
     glutSpecialFunc(specialKey);
