@@ -203,7 +203,8 @@ RunFigures measureRun(driver::TestDisplay& display, const Subject& subject, Wind
 std::vector<double> measureLatencies(driver::TestDisplay& display, const Subject& subject,
                                      WindowSize size, int presses) {
     driver::SessionOptions options = sessionOptions(subject, size);
-    options.environment = driver::frozenClockEnvironment();
+    const driver::HeldClock clock;  // never advanced: no animation step draws
+    options.environment = clock.environment();
     driver::ProgramSession session(display, options);
     checkWindowSize(session, subject, size);
 

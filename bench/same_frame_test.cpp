@@ -34,7 +34,8 @@ const std::vector<KeySymbol> ARROWS = {XK_Right, XK_Right, XK_Up, XK_Up, XK_Left
 std::vector<RgbImage> picturesOf(driver::SessionOptions options, const WindowCase& window) {
     options.arguments = {
         "-geometry", std::to_string(window.width) + "x" + std::to_string(window.height) + "+0+0"};
-    options.environment = driver::frozenClockEnvironment();
+    const driver::HeldClock clock;  // never advanced
+    options.environment = clock.environment();
     driver::ProgramSession session(driver::sharedDisplay(), options);
     std::vector<RgbImage> pictures{session.firstPicture().image};
     auto& frames = session.frames();
