@@ -48,6 +48,7 @@ driver::SessionOptions sessionOptions(const Subject& subject, WindowSize size) {
     driver::SessionOptions options = driver::withArguments({"-geometry", size.describe() + "+0+0"});
     options.program = subject.path;
     options.windowTitle = subject.windowTitle;
+    options.isOwnFrame = subject.isOwnFrame;
     // Nobody reads the console; a pipe spares a terminal.
     options.console = x11_harness::Console::Pipe;
     return options;
@@ -183,7 +184,10 @@ std::string WindowSize::describe() const {
 
 double measureStartup(driver::TestDisplay& display, const Subject& subject, WindowSize size) {
     driver::ProgramSession session(display, sessionOptions(subject, size));
-    return millisecondsBetween(session.launchTime(), session.frames().frameTimes().front());
+    // The frame the session's first picture shows: the subject's own first
+    // frame, not the server's paint of its new window, which comes earlier.
+    const std::size_t firstFrame = session.firstPicture().frame;
+    return millisecondsBetween(session.launchTime(), session.frames().frameTimes()[firstFrame - 1]);
 }
 
 RunFigures measureRun(driver::TestDisplay& display, const Subject& subject, WindowSize size,

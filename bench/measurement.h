@@ -24,9 +24,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "rgb_image.h"
 #include "test_display.h"
 
 namespace bench {
@@ -47,6 +49,9 @@ struct Subject {
     std::string name;         // "program", "same-frame baseline", ...
     std::string path;         // the executable; empty: the driver's programPath()
     std::string windowTitle;  // empty: the program's own title
+    // Tells its first frame from the server's paint of the new window;
+    // empty: the driver's test for the program's frames (the trunk shows).
+    std::function<bool(const x11_harness::RgbImage&)> isOwnFrame;
 };
 
 struct Phases {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "measurement.h"
+#include "program_facts.h"
 #include "report.h"
 #include "statistics.h"
 #include "test_display.h"
@@ -136,12 +137,24 @@ Options parseOptions(int argc, char** argv) {
 }
 
 // The program is the driver's; the baselines are built beside the runner.
-const bench::Subject PROGRAM{bench::PROGRAM, "", ""};
-const bench::Subject SAME_FRAME{bench::SAME_FRAME, BENCH_SAME_FRAME_BASELINE,
-                                BENCH_SAME_FRAME_TITLE};
-const bench::Subject TOOLKIT_FLOOR{bench::TOOLKIT_FLOOR, BENCH_BASELINE, "GLUT Alap baseline"};
+const bench::Subject PROGRAM{bench::PROGRAM, "", "", {}};
+const bench::Subject SAME_FRAME{bench::SAME_FRAME,
+                                BENCH_SAME_FRAME_BASELINE,
+                                BENCH_SAME_FRAME_TITLE,
+                                {}};  // draws the program's frame
+// The toolkit floor draws a white glyph and cube on black.
+bool showsAnything(const x11_harness::RgbImage& picture) {
+    return x11_harness::countNotNear(picture, driver::BACKGROUND, driver::COLOUR_TOLERANCE,
+                                     picture.bounds()) > 0;
+}
+// The clear-only baseline draws black only: no picture tells its first
+// frame from the window's first paint, so its start-up is the earlier one.
+bool anyDrawing(const x11_harness::RgbImage& /*picture*/) { return true; }
+
+const bench::Subject TOOLKIT_FLOOR{bench::TOOLKIT_FLOOR, BENCH_BASELINE, "GLUT Alap baseline",
+                                   showsAnything};
 const bench::Subject CLEAR_ONLY{bench::CLEAR_ONLY, BENCH_CLEAR_ONLY_BASELINE,
-                                "GLUT Alap clear-only baseline"};
+                                "GLUT Alap clear-only baseline", anyDrawing};
 
 // A screen that holds the largest window whole, at (0, 0).
 x11_harness::ScreenSize screenFor(const std::vector<WindowSize>& sizes) {
