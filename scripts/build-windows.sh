@@ -138,6 +138,8 @@ build_program() {
         -DCMAKE_FIND_ROOT_PATH="$freeglut_prefix" \
         -DGLUT_ALAP_STATIC_FREEGLUT=ON \
         -DGLUT_ALAP_BUILD_TESTS=OFF \
+        -DGLUT_ALAP_BUILD_TOOLS=OFF \
+        -DGLUT_ALAP_BUILD_BENCH=OFF \
         -DGLUT_ALAP_WARNINGS_AS_ERRORS="${GLUT_ALAP_WARNINGS_AS_ERRORS:-OFF}"
     cmake --build "$build_dir" --target glut-alap
 }
