@@ -33,20 +33,21 @@ TEST_F(UnderWine, MenuFirstEntrySwitchesToWireframeAndBackWritingItsLine) {
     ProgramSession program(wineDisplay(), underWine({"-geometry", size + "x" + size}));
     const SceneView view(WINDOW_SIZE, WINDOW_SIZE);
     program.pointAt(MENU_CORNER_X, MENU_CORNER_Y);
-    ASSERT_EQ(driver::drawingModeOf(program.capture(), view), DrawingMode::Filled);
+    ASSERT_STREQ(describe(driver::drawingModeOf(program.capture(), view)),
+                 describe(DrawingMode::Filled));
 
     program.chooseFromWindowsMenu(MenuEntry::ToggleFill);
     EXPECT_EQ(x11_harness::printable(program.waitForLines(1)),
               x11_harness::printable(asWindowsText(driver::TOGGLE_LINE)));
     const auto wireframe = pictureDrawnAs(DrawingMode::Wireframe, program, view);
-    EXPECT_EQ(driver::drawingModeOf(wireframe, view), DrawingMode::Wireframe)
+    EXPECT_STREQ(describe(driver::drawingModeOf(wireframe, view)), describe(DrawingMode::Wireframe))
         << "the trunk's outline is " << 100 * driver::trunkCoverage(wireframe, view) << "% green";
 
     program.chooseFromWindowsMenu(MenuEntry::ToggleFill);
     EXPECT_EQ(x11_harness::printable(program.waitForLines(2)),
               x11_harness::printable(asWindowsText(driver::TOGGLE_LINE + driver::TOGGLE_LINE)));
     const auto filled = pictureDrawnAs(DrawingMode::Filled, program, view);
-    EXPECT_EQ(driver::drawingModeOf(filled, view), DrawingMode::Filled)
+    EXPECT_STREQ(describe(driver::drawingModeOf(filled, view)), describe(DrawingMode::Filled))
         << "the trunk's outline is " << 100 * driver::trunkCoverage(filled, view) << "% green";
 }
 
