@@ -2,10 +2,17 @@
 # SPDX-License-Identifier: MIT
 # Configures and builds the project in build/ (or $BUILD_DIR). Extra arguments
 # go to CMake's configure step, e.g. -DGLUT_ALAP_SANITIZE=ON.
+#
+# GLUT_ALAP_WARNINGS_AS_ERRORS=ON|OFF in the environment sets that option;
+# unset, a build directory keeps whatever it was configured with (OFF for a
+# new one), so a plain rebuild never switches -Werror off behind CI's back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja \
-    -DGLUT_ALAP_WARNINGS_AS_ERRORS="${GLUT_ALAP_WARNINGS_AS_ERRORS:-OFF}" "$@"
+options=()
+if [ -n "${GLUT_ALAP_WARNINGS_AS_ERRORS:-}" ]; then
+    options+=(-DGLUT_ALAP_WARNINGS_AS_ERRORS="$GLUT_ALAP_WARNINGS_AS_ERRORS")
+fi
+cmake -S . -B "$build_dir" -G Ninja "${options[@]}" "$@"
 cmake --build "$build_dir"
