@@ -161,6 +161,7 @@ private:
     void takeFocus();
     bool hasKeyboardFocus() const;
     void pointAtMenuEntry(WindowId menu, MenuEntry entry);
+    bool menuShowsLit(WindowId menu, MenuEntry entry) const;
     [[noreturn]] void reportEarlyEnd(const std::string& stage);
 
     TestDisplay& display_;
