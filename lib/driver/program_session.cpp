@@ -46,6 +46,14 @@ x11_harness::ProcessOptions processOptions(const TestDisplay& display,
     return process;
 }
 
+// Where a window `length` pixels long goes along a screen axis of `screen`
+// pixels: where it is, unless it starts before the screen. One longer than
+// the screen is centred instead, so that its middle, where the scene is,
+// shows.
+int placedAlong(int position, int length, int screen) {
+    return length > screen ? (screen - length) / 2 : std::max(position, 0);
+}
+
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -111,7 +119,9 @@ SessionOptions withArguments(std::vector<std::string> arguments) {
 }
 
 ProgramSession::ProgramSession(TestDisplay& display, SessionOptions options)
-    : display_(display), options_(std::move(options)), timeouts_(timeoutsFor(options_.wrapper)) {
+    : display_(display),
+      options_(std::move(options)),
+      timeouts_(timeoutsFor(options_.wrapper).scaledBy(options_.timeoutScale)) {
     display_.waitUntilNoWindowsLeft();
     // Watching before the start: not even the first frame can be missed.
     frames_ = std::make_unique<x11_harness::FrameWatch>(x(), WINDOW_TITLE);
@@ -197,8 +207,14 @@ void ProgramSession::placeOnScreen() {
     // "anywhere" position may leave an edge off the screen, where pixels
     // cannot be read back. Put it where a window manager might.
     const auto placed = geometry();
-    if (!display_.hasWindowManager() && (placed.x < 0 || placed.y < 0)) {
-        x11_harness::moveWindow(x(), window_, std::max(placed.x, 0), std::max(placed.y, 0));
+    if (display_.hasWindowManager()) {
+        return;
+    }
+    const auto screen = x11_harness::windowGeometry(x(), x().root());
+    const int left = placedAlong(placed.x, placed.width, screen.width);
+    const int top = placedAlong(placed.y, placed.height, screen.height);
+    if (left != placed.x || top != placed.y) {
+        x11_harness::moveWindow(x(), window_, left, top);
     }
 }
 
