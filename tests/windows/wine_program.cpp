@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wine_program.h"
 
-#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "child_process.h"
 
