@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Turning the runs into figures: the ratio of program to baseline pair by
-// pair, the medians, the verdict against each target, a table on standard
-// output and the same in CSV files.
+// pair, the medians, the verdict against each target, tables on standard
+// output (Markdown, ready for bench/README.md) and the same in CSV files.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,31 +14,50 @@
 
 namespace bench {
 
-// A program run and a baseline run made one right after the other, so that
-// whatever else the machine was doing weighed on both alike.
+// The subjects, as the report and the CSV files name them.
+inline const std::string PROGRAM = "program";
+// The program's own frame drawn by the least code: the floor at every size.
+inline const std::string SAME_FRAME = "same-frame";
+// The least any GLUT program with the program's toolkit features costs:
+// the floor at the toolkit's default window size.
+inline const std::string TOOLKIT_FLOOR = "floor";
+// The floor without its menu, glyph and cube, run once for its memory.
+inline const std::string CLEAR_ONLY = "clear-only";
+
+// Runs of every subject at one size made one right after the other, so that
+// whatever else the machine was doing weighed on all of them alike.
 struct Pair {
-    int number = 0;            // from 1
-    bool programFirst = true;  // the order alternates from pair to pair
-    RunFigures program;
-    RunFigures baseline;
+    int number = 0;                          // from 1
+    std::vector<std::string> order;          // subjects in the order they ran
+    std::map<std::string, RunFigures> runs;  // by subject
+};
+
+struct SizeResults {
+    WindowSize size;
+    std::vector<Pair> pairs;
 };
 
 struct Results {
-    std::vector<Pair> pairs;
-    // The clear-only baseline, run once for its peak memory; absent if it was not run.
+    std::vector<SizeResults> sizes;
+    // Run once at the default size for its peak memory; absent if not run.
     std::optional<RunFigures> clearOnly;
 };
 
-// Prints the per-pair ratios, then the medians with their targets.
-// `phases` and `startsPerPair` describe how the figures were measured.
+// Prints, size by size, the ratios pair by pair and the medians with their
+// targets against each baseline run at that size; then one table of every
+// size, the latency table and the clear-only baseline's memory. `phases` and
+// `startsPerPair` describe how the figures were measured.
 void printReport(std::ostream& out, const Results& results, const Phases& phases,
                  int startsPerPair);
 
 // Writes into `directory` (which must exist):
-//   runs.csv          every figure of every run;
-//   pairs.csv         the ratio program/baseline of every figure, pair by pair;
-//   summary.csv       the medians, the median ratios and the verdicts;
-//   tick_periods.csv  every frame period of every animation phase, for the plot.
+//   runs.csv           every figure of every run;
+//   pairs.csv          the ratio program/baseline of every figure, pair by pair;
+//   summary.csv        the medians, the median ratios and the verdicts;
+//   latency.csv        every latency sample;
+//   latency_summary.csv the median and 95th percentile per size and subject;
+//   tick_periods.csv   every frame period of every animation phase, for a plot;
+//   cpu_per_frame.csv  the median CPU per frame against pixels, for a plot.
 // Throws std::runtime_error if a file cannot be written.
 void writeCsvFiles(const std::string& directory, const Results& results);
 

@@ -1,41 +1,56 @@
 // SPDX-License-Identifier: MIT
-// The benchmark runner: the program against its baseline on a private X
-// server, run in alternation, pair after pair.
+// The benchmark runner: the program against its baselines on a private X
+// server, at several window sizes, run in alternation, pair after pair.
 //
-//   glut-alap-bench [--pairs N] [--starts N] [--seconds S] [--storm-seconds S]
-//                   [--out DIR]
+//   glut-alap-bench [--sizes WxH,...] [--pairs N] [--starts N] [--seconds S]
+//                   [--storm-seconds S] [--presses N] [--out DIR]
 //
-// Prints the ratios pair by pair and the medians with their targets, and
-// writes the same figures as CSV files into DIR (default: bench-results).
-// No display is needed: the runner starts its own Xvfb.
+// Prints the ratios pair by pair and the medians with their targets, size by
+// size, and writes the same figures as CSV files into DIR (default:
+// bench-results). No display is needed: the runner starts its own Xvfb.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "measurement.h"
+#include "program_facts.h"
 #include "report.h"
 #include "statistics.h"
-#include "x_connection.h"
-#include "xvfb_server.h"
+#include "test_display.h"
 
 namespace {
 
+using bench::WindowSize;
+
+// The toolkit's default window. There the program is also compared with
+// the toolkit floor, which draws less than the program's frame.
+const WindowSize DEFAULT_SIZE{300, 300};
+
 struct Options {
+    std::vector<WindowSize> sizes{DEFAULT_SIZE, {1280, 720}, {1920, 1080}, {3840, 2160}};
     int pairs = 7;
     int startsPerPair = 5;
+    int latencyPresses = 20;
     bench::Phases phases;
     std::string outputDirectory = "bench-results";
 };
 
 const char USAGE[] =
-    "usage: glut-alap-bench [--pairs N] [--starts N] [--seconds S] [--storm-seconds S]\n"
-    "                       [--out DIR]\n"
-    "  --pairs N          program/baseline pairs to run (default 7)\n"
-    "  --starts N         quick starts of each per pair, for the start-up time (default 5)\n"
+    "usage: glut-alap-bench [--sizes WxH,...] [--pairs N] [--starts N] [--seconds S]\n"
+    "                       [--storm-seconds S] [--presses N] [--out DIR]\n"
+    "  --sizes WxH,...    window sizes (default 300x300,1280x720,1920x1080,3840x2160)\n"
+    "  --pairs N          pairs of runs per size, subjects in turn (default 7)\n"
+    "  --starts N         quick starts of each per pair at 300x300, for the start-up\n"
+    "                     time (default 5)\n"
     "  --seconds S        length of each run's animation phase (default 10)\n"
     "  --storm-seconds S  length of each run's key storm (default 3)\n"
+    "  --presses N        arrow key presses per latency run (default 20)\n"
     "  --out DIR          where the CSV files go (default bench-results)\n";
 
 // std::stoi and std::stod name only themselves when they fail.
@@ -70,6 +85,28 @@ std::chrono::milliseconds parseSeconds(const std::string& option, const std::str
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
 }
 
+// "1280x720" to a size.
+WindowSize parseSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        throw std::invalid_argument("--sizes wants sizes like 1280x720, not \"" + text + "\"");
+    }
+    return {parseCount("--sizes", text.substr(0, x)), parseCount("--sizes", text.substr(x + 1))};
+}
+
+std::vector<WindowSize> parseSizes(const std::string& text) {
+    std::vector<WindowSize> sizes;
+    std::istringstream list(text);
+    std::string size;
+    while (std::getline(list, size, ',')) {
+        sizes.push_back(parseSize(size));
+    }
+    if (sizes.empty()) {
+        throw std::invalid_argument("--sizes needs at least one size");
+    }
+    return sizes;
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -78,7 +115,9 @@ Options parseOptions(int argc, char** argv) {
             throw std::invalid_argument("missing value after " + option);
         }
         const std::string value = argv[++i];
-        if (option == "--pairs") {
+        if (option == "--sizes") {
+            options.sizes = parseSizes(value);
+        } else if (option == "--pairs") {
             options.pairs = parseCount(option, value);
         } else if (option == "--starts") {
             options.startsPerPair = parseCount(option, value);
@@ -86,6 +125,8 @@ Options parseOptions(int argc, char** argv) {
             options.phases.animation = parseSeconds(option, value);
         } else if (option == "--storm-seconds") {
             options.phases.storm = parseSeconds(option, value);
+        } else if (option == "--presses") {
+            options.latencyPresses = parseCount(option, value);
         } else if (option == "--out") {
             options.outputDirectory = value;
         } else {
@@ -95,90 +136,157 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-const bench::Subject PROGRAM{"program", GLUT_ALAP_PROGRAM, "GLUT Alap"};
-const bench::Subject BASELINE{"baseline", BENCH_BASELINE, "GLUT Alap baseline"};
-const bench::Subject CLEAR_ONLY{"clear-only baseline", BENCH_CLEAR_ONLY_BASELINE,
-                                "GLUT Alap clear-only baseline"};
+// The program is the driver's; the baselines are built beside the runner.
+const bench::Subject PROGRAM{bench::PROGRAM, "", "", {}};
+const bench::Subject SAME_FRAME{bench::SAME_FRAME,
+                                BENCH_SAME_FRAME_BASELINE,
+                                BENCH_SAME_FRAME_TITLE,
+                                {}};  // draws the program's frame
+// The toolkit floor draws a white glyph and cube on black.
+bool showsAnything(const x11_harness::RgbImage& picture) {
+    return x11_harness::countNotNear(picture, driver::BACKGROUND, driver::COLOUR_TOLERANCE,
+                                     picture.bounds()) > 0;
+}
+// The clear-only baseline draws black only: no picture tells its first
+// frame from the window's first paint, so its start-up is the earlier one.
+bool anyDrawing(const x11_harness::RgbImage& /*picture*/) { return true; }
 
-// Everything one session of measurements shares: one server, one connection
-// to it, and what the programs need to reach it.
-struct Session {
-    x11_harness::XvfbServer server;
-    x11_harness::XConnection x{server.displayName()};
-    std::vector<std::string> environment = server.clientEnvironment();
-    Options options;
+const bench::Subject TOOLKIT_FLOOR{bench::TOOLKIT_FLOOR, BENCH_BASELINE, "GLUT Alap baseline",
+                                   showsAnything};
+const bench::Subject CLEAR_ONLY{bench::CLEAR_ONLY, BENCH_CLEAR_ONLY_BASELINE,
+                                "GLUT Alap clear-only baseline", anyDrawing};
 
-    double startup(const bench::Subject& subject) {
-        return bench::measureStartup(x, environment, subject);
+// A screen that holds the largest window whole, at (0, 0).
+x11_harness::ScreenSize screenFor(const std::vector<WindowSize>& sizes) {
+    x11_harness::ScreenSize screen;
+    for (const WindowSize& size : sizes) {
+        screen.width = std::max(screen.width, size.width);
+        screen.height = std::max(screen.height, size.height);
     }
-    bench::RunFigures run(const bench::Subject& subject) {
-        std::cerr << "  " << subject.name << "\n";
-        return bench::measureRun(x, environment, subject, options.phases);
+    return screen;
+}
+
+// Everything one run of the benchmark shares: one server, and the options.
+struct Session {
+    Options options;
+    driver::TestDisplay display{driver::DisplayOptions{screenFor(options.sizes)}};
+
+    bench::RunFigures run(const bench::Subject& subject, WindowSize size) {
+        std::cerr << "  " << size.describe() << ' ' << subject.name << '\n';
+        bench::RunFigures figures = bench::measureRun(display, subject, size, options.phases);
+        figures.startupMs = std::numeric_limits<double>::quiet_NaN();  // only where timed
+        return figures;
     }
 };
 
-// One start is too noisy a sample of the start-up time on a shared machine,
-// and cheap: the pair's figure is the median of several quick starts.
-void measureStartups(Session& session, bench::Pair& pair) {
-    std::vector<double> program;
-    std::vector<double> baseline;
-    for (int start = 0; start < session.options.startsPerPair; ++start) {
-        if (pair.programFirst) {
-            program.push_back(session.startup(PROGRAM));
-            baseline.push_back(session.startup(BASELINE));
-        } else {
-            baseline.push_back(session.startup(BASELINE));
-            program.push_back(session.startup(PROGRAM));
-        }
+// The subjects at a size: the toolkit floor only at the default size, where
+// the program's frame is small enough for the floor to be a fair one.
+std::vector<bench::Subject> subjectsAt(WindowSize size) {
+    if (size == DEFAULT_SIZE) {
+        return {PROGRAM, SAME_FRAME, TOOLKIT_FLOOR};
     }
-    pair.program.startupMs = bench::median(program);
-    pair.baseline.startupMs = bench::median(baseline);
+    return {PROGRAM, SAME_FRAME};
 }
 
-// Alternating the order cancels whatever favours the first or the second
-// run of a pair (a program's files still in the cache, a burst of other work).
-bench::Pair runPair(Session& session, int number) {
+// Each pair starts with the next subject, so that none always runs first:
+// whatever favours the first or the last run of a pair (a program's files
+// still in the cache, a burst of other work) is spread over all of them.
+std::vector<bench::Subject> inTurn(std::vector<bench::Subject> subjects, int pairNumber) {
+    const auto shift =
+        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(pairNumber - 1) % subjects.size());
+    std::rotate(subjects.begin(), subjects.begin() + shift, subjects.end());
+    return subjects;
+}
+
+// One start is too noisy a sample of the start-up time on a shared machine,
+// and cheap: the pair's figure is the median of several quick starts.
+void measureStartups(Session& session, const std::vector<bench::Subject>& subjects, WindowSize size,
+                     bench::Pair& pair) {
+    std::cerr << "  " << session.options.startsPerPair << " quick starts of each\n";
+    std::map<std::string, std::vector<double>> startups;
+    for (int start = 0; start < session.options.startsPerPair; ++start) {
+        for (const bench::Subject& subject : subjects) {
+            startups[subject.name].push_back(bench::measureStartup(session.display, subject, size));
+        }
+    }
+    for (const auto& [name, times] : startups) {
+        pair.runs.at(name).startupMs = bench::median(times);
+    }
+}
+
+// The subjects whose view the arrow keys turn; the toolkit floor's does not.
+bool turnsOnArrows(const bench::Subject& subject) { return subject.name != bench::TOOLKIT_FLOOR; }
+
+bench::Pair runPair(Session& session, WindowSize size, int number) {
     bench::Pair pair;
     pair.number = number;
-    pair.programFirst = number % 2 == 1;
-    if (pair.programFirst) {
-        pair.program = session.run(PROGRAM);
-        pair.baseline = session.run(BASELINE);
-    } else {
-        pair.baseline = session.run(BASELINE);
-        pair.program = session.run(PROGRAM);
+    const std::vector<bench::Subject> subjects = inTurn(subjectsAt(size), number);
+    for (const bench::Subject& subject : subjects) {
+        pair.order.push_back(subject.name);
+        pair.runs[subject.name] = session.run(subject, size);
     }
-    std::cerr << "  " << session.options.startsPerPair << " quick starts of each\n";
-    measureStartups(session, pair);
+    for (const bench::Subject& subject : subjects) {
+        if (turnsOnArrows(subject)) {
+            std::cerr << "  " << size.describe() << ' ' << subject.name << ", latency\n";
+            pair.runs[subject.name].latenciesMs = bench::measureLatencies(
+                session.display, subject, size, session.options.latencyPresses);
+        }
+    }
+    if (size == DEFAULT_SIZE) {
+        measureStartups(session, subjects, size, pair);
+    }
     return pair;
 }
 
 bench::RunFigures runClearOnly(Session& session) {
-    bench::RunFigures figures = session.run(CLEAR_ONLY);
+    std::cerr << "Once\n";
+    bench::RunFigures figures = session.run(CLEAR_ONLY, DEFAULT_SIZE);
     std::vector<double> startups;
     for (int start = 0; start < session.options.startsPerPair; ++start) {
-        startups.push_back(session.startup(CLEAR_ONLY));
+        startups.push_back(bench::measureStartup(session.display, CLEAR_ONLY, DEFAULT_SIZE));
     }
     figures.startupMs = bench::median(startups);
     return figures;
 }
 
+bool includesDefaultSize(const Options& options) {
+    return std::find(options.sizes.begin(), options.sizes.end(), DEFAULT_SIZE) !=
+           options.sizes.end();
+}
+
+void warmUp(Session& session) {
+    std::cerr << "Warming up on display " << session.display.name() << "\n";
+    const WindowSize first = session.options.sizes.front();
+    for (const bench::Subject& subject : {PROGRAM, SAME_FRAME}) {
+        bench::warmUp(session.display, subject, first, session.options.phases);
+    }
+    if (includesDefaultSize(session.options)) {
+        for (const bench::Subject& subject : {TOOLKIT_FLOOR, CLEAR_ONLY}) {
+            bench::warmUp(session.display, subject, DEFAULT_SIZE, session.options.phases);
+        }
+    }
+}
+
 int runBenchmark(const Options& options) {
     std::filesystem::create_directories(options.outputDirectory);
-    Session session;
-    session.options = options;
+    Session session{options};
+    warmUp(session);
 
-    std::cerr << "Warming up on display " << session.server.displayName() << "\n";
-    for (const bench::Subject& subject : {PROGRAM, BASELINE, CLEAR_ONLY}) {
-        bench::warmUp(session.x, session.environment, subject, options.phases);
-    }
     bench::Results results;
+    for (const WindowSize& size : options.sizes) {
+        results.sizes.push_back({size, {}});
+    }
+    // Pair by pair over the sizes, not size by size: a busy spell on the
+    // machine then weighs on every size, not on one of them.
     for (int number = 1; number <= options.pairs; ++number) {
         std::cerr << "Pair " << number << " of " << options.pairs << "\n";
-        results.pairs.push_back(runPair(session, number));
+        for (bench::SizeResults& size : results.sizes) {
+            size.pairs.push_back(runPair(session, size.size, number));
+        }
     }
-    std::cerr << "Once\n";
-    results.clearOnly = runClearOnly(session);
+    if (includesDefaultSize(options)) {
+        results.clearOnly = runClearOnly(session);
+    }
 
     bench::printReport(std::cout, results, options.phases, options.startsPerPair);
     bench::writeCsvFiles(options.outputDirectory, results);

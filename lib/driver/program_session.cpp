@@ -54,6 +54,14 @@ int placedAlong(int position, int length, int screen) {
     return length > screen ? (screen - length) / 2 : std::max(position, 0);
 }
 
+const std::string& windowTitleOf(const SessionOptions& options) {
+    return options.windowTitle.empty() ? WINDOW_TITLE : options.windowTitle;
+}
+
+bool showsTrunk(const RgbImage& picture) {
+    return x11_harness::countNear(picture, TRUNK_GREEN, COLOUR_TOLERANCE) > 0;
+}
+
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -124,7 +132,7 @@ ProgramSession::ProgramSession(TestDisplay& display, SessionOptions options)
       timeouts_(timeoutsFor(options_.wrapper).scaledBy(options_.timeoutScale)) {
     display_.waitUntilNoWindowsLeft();
     // Watching before the start: not even the first frame can be missed.
-    frames_ = std::make_unique<x11_harness::FrameWatch>(x(), WINDOW_TITLE);
+    frames_ = std::make_unique<x11_harness::FrameWatch>(x(), windowTitleOf(options_));
     launchTime_ = x11_harness::Clock::now();
     process_ = std::make_unique<x11_harness::ChildProcess>(processOptions(display_, options_));
     try {
@@ -160,7 +168,7 @@ void ProgramSession::waitForWindow() {
             reportEarlyEnd("before its window appeared");
         }
         try {
-            window_ = x11_harness::waitForWindow(x(), WINDOW_TITLE, owner, LIFE_CHECK);
+            window_ = x11_harness::waitForWindow(x(), windowTitleOf(options_), owner, LIFE_CHECK);
             return;
         } catch (const x11_harness::TimeoutError&) {
             if (x11_harness::Clock::now() >= deadline) {
@@ -172,14 +180,16 @@ void ProgramSession::waitForWindow() {
 
 // The X server paints a window's background when it is mapped or moved
 // into view, and that reaches the frame watch too; the program's own
-// frames are the ones that show the trunk, which it draws in every frame.
+// frames are the ones that show the trunk, which it draws in every frame
+// (or, for another program, what SessionOptions::isOwnFrame accepts).
 x11_harness::FramePicture ProgramSession::waitForFirstFrame() {
+    const auto isOwnFrame = options_.isOwnFrame ? options_.isOwnFrame : showsTrunk;
     const auto deadline = x11_harness::Clock::now() + timeouts_.start;
     std::size_t wanted = 1;
     for (;;) {
         if (frames_->collectUntilFrames(wanted, x11_harness::Clock::now() + LIFE_CHECK)) {
             x11_harness::FramePicture picture = frames_->capture();
-            if (x11_harness::countNear(picture.image, TRUNK_GREEN, COLOUR_TOLERANCE) > 0) {
+            if (isOwnFrame(picture.image)) {
                 return picture;
             }
             wanted = picture.frame + 1;
@@ -191,7 +201,8 @@ x11_harness::FramePicture ProgramSession::waitForFirstFrame() {
             throw x11_harness::TimeoutError(
                 "timed out after " + std::to_string(timeouts_.start.count()) +
                 " ms waiting for the program's first frame; " +
-                std::to_string(frames_->frameCount()) + " drawing(s) seen, none with the trunk");
+                std::to_string(frames_->frameCount()) +
+                " drawing(s) seen, none its own frame (by default: one with the trunk)");
         }
     }
 }

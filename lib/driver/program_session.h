@@ -70,6 +70,13 @@ struct SessionOptions {
     bool closeErrorOutput = false;
     // Empty: programPath().
     std::string program;
+    // The title of the window to wait for and watch. Empty: WINDOW_TITLE;
+    // another program driven the same way (a benchmark's baseline) has its own.
+    std::string windowTitle;
+    // Whether a picture is the program's own first frame rather than the
+    // server's paint of the new window. Empty: it shows the trunk, as every
+    // frame of this program does; another program draws something else.
+    std::function<bool(const RgbImage&)> isOwnFrame;
     // Accept the window whatever process it names as its owner: a wrapper
     // such as Wine may run the program in a process of its own.
     bool anyWindowOwner = false;
