@@ -23,6 +23,10 @@ constexpr unsigned int RIGHT_BUTTON = 3;
 // program only reports and which changes nothing on screen.
 constexpr KeySymbol MARKER_KEY = XK_period;
 
+// freeglut's title for its menu windows: under Wine they are ordinary
+// windows, told from the program's own by it.
+const std::string TOOLKIT_MENU_TITLE = "freeglut menu";
+
 // How often start-up checks whether the program is still alive.
 constexpr x11_harness::Milliseconds LIFE_CHECK{100};
 
@@ -233,9 +237,29 @@ void ProgramSession::takeFocus() {
         // window. The program has no mouse handler, so the click is all.
         x11_harness::pressButton(x(), LEFT_BUTTON);
         x11_harness::releaseButton(x(), LEFT_BUTTON);
+        // The window manager hands the focus over in its own time (to Wine
+        // by asking it to take it): keys typed before then are lost.
+        x11_harness::waitUntil(
+            "the keyboard focus in the program's window", timeouts_.reaction,
+            [&] { return hasKeyboardFocus(); },
+            [&] {
+                return "the focus on window " + std::to_string(x11_harness::focusedWindow(x()));
+            });
     } else {
         x11_harness::focusWindow(x(), window_);
     }
+}
+
+bool ProgramSession::hasKeyboardFocus() const {
+    // The focus may be on the window or on one inside it; 0 and 1 stand for
+    // no window and the window under the pointer.
+    for (WindowId focus = x11_harness::focusedWindow(x()); focus > 1 && focus != x().root();
+         focus = x11_harness::parentOf(x(), focus)) {
+        if (focus == window_) {
+            return true;
+        }
+    }
+    return false;
 }
 
 x11_harness::WindowGeometry ProgramSession::geometry() const {
@@ -284,17 +308,69 @@ void ProgramSession::typeRepeatedly(KeySymbol key, int times) {
 
 void ProgramSession::chooseFromMenu(MenuEntry entry) {
     x11_harness::pressButton(x(), RIGHT_BUTTON);
-    const WindowId menu = x11_harness::waitForPopup(x(), timeouts_.reaction);
-    const auto menuGeometry = x11_harness::windowGeometry(x(), menu);
-    // The entries are equally tall and fill the menu, apart from a thin
-    // border; the middle of entry i (0-based) of n is (2i + 1) / 2n of the
-    // way down, well inside the entry whatever the border.
-    const int position = menuPosition(entry);
-    const int count = static_cast<int>(MENU_ENTRIES.size());
-    const int entryMiddle = menuGeometry.height * (2 * position + 1) / (2 * count);
-    x11_harness::movePointerTo(x(), menu, menuGeometry.width / 2, entryMiddle);
+    pointAtMenuEntry(x11_harness::waitForPopup(x(), timeouts_.reaction), entry);
     x11_harness::releaseButton(x(), RIGHT_BUTTON);
     x11_harness::waitForNoPopup(x(), timeouts_.reaction);
+}
+
+void ProgramSession::chooseFromWindowsMenu(MenuEntry entry) {
+    x11_harness::pressButton(x(), RIGHT_BUTTON);
+    x11_harness::releaseButton(x(), RIGHT_BUTTON);
+    const WindowId menu =
+        x11_harness::waitForWindow(x(), TOOLKIT_MENU_TITLE, process_->pid(), timeouts_.reaction);
+    pointAtMenuEntry(menu, entry);
+    // A click counts only on the entry the menu has lit up, and Wine takes
+    // its time to pass the pointer's arrival on to the new menu window.
+    x11_harness::waitUntil(
+        "the menu to light up \"" + std::string(menuEntry(entry).label) + "\"", timeouts_.reaction,
+        [&] { return menuShowsLit(menu, entry); }, [] { return "it is not lit"; });
+    x11_harness::pressButton(x(), LEFT_BUTTON);
+    x11_harness::releaseButton(x(), LEFT_BUTTON);
+    x11_harness::waitUntil(
+        "the menu to close", timeouts_.reaction,
+        [&] { return !x11_harness::isViewable(x(), menu); }, [] { return "still open"; });
+}
+
+namespace {
+
+// The entries are equally tall and fill the menu, apart from a thin border;
+// the middle of entry i (0-based) of n is (2i + 1) / 2n of the way down,
+// well inside the entry whatever the border.
+int entryMiddleRow(int menuHeight, int position) {
+    const int count = static_cast<int>(MENU_ENTRIES.size());
+    return menuHeight * (2 * position + 1) / (2 * count);
+}
+
+// Columns at the menu's left edge that hold its border and the margin
+// before the labels: no text, only the entry's background.
+constexpr int MENU_MARGIN_COLUMNS = 4;
+
+}  // namespace
+
+void ProgramSession::pointAtMenuEntry(WindowId menu, MenuEntry entry) {
+    const auto menuGeometry = x11_harness::windowGeometry(x(), menu);
+    x11_harness::movePointerTo(x(), menu, menuGeometry.width / 2,
+                               entryMiddleRow(menuGeometry.height, menuPosition(entry)));
+}
+
+bool ProgramSession::menuShowsLit(WindowId menu, MenuEntry entry) const {
+    // Lit, the entry's margin differs from every other entry's.
+    const RgbImage picture = x11_harness::captureWindow(x(), menu);
+    const auto margin = [&](int position) {
+        std::vector<x11_harness::Rgb> pixels;
+        const int row = entryMiddleRow(picture.height(), position);
+        for (int column = 0; column < MENU_MARGIN_COLUMNS; ++column) {
+            pixels.push_back(picture.at(column, row));
+        }
+        return pixels;
+    };
+    const int lit = menuPosition(entry);
+    for (int other = 0; other < static_cast<int>(MENU_ENTRIES.size()); ++other) {
+        if (other != lit && margin(other) == margin(lit)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ProgramSession::closeWindow() {

@@ -150,6 +150,11 @@ public:
     // dragging onto it and releasing, as a user does. Returns once the menu
     // has closed.
     void chooseFromMenu(MenuEntry entry);
+    // The same for the Windows build under Wine, where the menu is an
+    // ordinary window (a window manager frames it) rather than a pop-up, and
+    // releasing the button on an entry only highlights it: a click of the
+    // right button opens the menu, a click of the left one chooses `entry`.
+    void chooseFromWindowsMenu(MenuEntry entry);
     // Closes the window as a user does: through the window manager when
     // there is one, otherwise with the message a window manager would send.
     void closeWindow();
@@ -166,6 +171,9 @@ private:
     x11_harness::FramePicture waitForFirstFrame();
     void placeOnScreen();
     void takeFocus();
+    bool hasKeyboardFocus() const;
+    void pointAtMenuEntry(WindowId menu, MenuEntry entry);
+    bool menuShowsLit(WindowId menu, MenuEntry entry) const;
     [[noreturn]] void reportEarlyEnd(const std::string& stage);
 
     TestDisplay& display_;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "wait_for.h"
 #include "x_windows.h"
 
 namespace x11_harness {
@@ -28,6 +29,41 @@ void fakeKey(XConnection& x, KeySymbol key, bool isPress) {
     x.syncAndCheck("faking a key event");
 }
 
+// How long a window manager may keep the pointer frozen after a click.
+constexpr Milliseconds POINTER_FROZEN_AT_MOST{5000};
+
+struct PointerPosition {
+    int x = 0;
+    int y = 0;
+};
+
+PointerPosition pointerOnScreen(XConnection& x) {
+    Window root = 0;
+    Window child = 0;
+    PointerPosition onScreen;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(x.display(), x.root(), &root, &child, &onScreen.x, &onScreen.y, &windowX,
+                  &windowY, &buttons);
+    return onScreen;
+}
+
+// A window manager that takes clicks (openbox, to focus a window) freezes
+// the pointer from a button press until it has handled the press, and the
+// server holds back motion sent meanwhile. Keys are not held back: a key
+// typed then reaches the program before the motion, with the old pointer
+// position. So a move is done only once the pointer is really there.
+void waitForPointerAt(XConnection& x, int screenX, int screenY) {
+    waitFor(
+        "the pointer to reach (" + std::to_string(screenX) + "," + std::to_string(screenY) + ")",
+        POINTER_FROZEN_AT_MOST, [&] { return pointerOnScreen(x); },
+        [&](const PointerPosition& seen) { return seen.x == screenX && seen.y == screenY; },
+        [](const PointerPosition& seen) {
+            return "the pointer at (" + std::to_string(seen.x) + "," + std::to_string(seen.y) + ")";
+        });
+}
+
 void fakeButton(XConnection& x, unsigned int button, bool isPress) {
     XTestFakeButtonEvent(x.display(), button, isPress ? True : False, CurrentTime);
     x.syncAndCheck("faking a button event");
@@ -40,6 +76,7 @@ void movePointerTo(XConnection& x, WindowId window, int windowX, int windowY) {
     // Screen number -1: the screen the pointer is on now; there is one.
     XTestFakeMotionEvent(x.display(), -1, geometry.x + windowX, geometry.y + windowY, CurrentTime);
     x.syncAndCheck("moving the pointer");
+    waitForPointerAt(x, geometry.x + windowX, geometry.y + windowY);
 }
 
 void pressKey(XConnection& x, KeySymbol key) { fakeKey(x, key, true); }

@@ -15,7 +15,9 @@
 
 namespace x11_harness {
 
-// Moves the pointer to (x, y) inside `window`, in window coordinates.
+// Moves the pointer to (x, y) inside `window`, in window coordinates, and
+// returns once it is there, also when a window manager had frozen it after
+// a click. Throws TimeoutError if it never gets there.
 void movePointerTo(XConnection& x, WindowId window, int windowX, int windowY);
 
 void pressKey(XConnection& x, KeySymbol key);
