@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "expect_scene.h"
 #include "program_session.h"
+#include "scene_expectations.h"
 
 namespace e2e {
 namespace {
+
+using namespace test_support;
 
 using namespace driver;
 using x11_harness::boundingBox;

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "expect_scene.h"
 #include "program_session.h"
+#include "scene_expectations.h"
 
 namespace e2e {
 namespace {
+
+using namespace test_support;
 
 using driver::Console;
 using driver::MenuEntry;

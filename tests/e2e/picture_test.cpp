@@ -9,21 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "expect_scene.h"
 #include "program_session.h"
+#include "scene_expectations.h"
 
 namespace e2e {
 namespace {
+
+using namespace test_support;
 
 using namespace driver;
 using x11_harness::boundingBox;
 using x11_harness::countNear;
 using x11_harness::countNotNear;
-
-// The pictures are taken in the first seconds, while the figure is still in
-// the upper half of its first descent from START_HEIGHT: nothing of it
-// reaches above this height, and the caption reaches no lower.
-constexpr double CAPTION_REGION_BOTTOM = 16.0;
 
 // The figure's tilt runs from 0 back to 10 degrees. Tilted, the body shows
 // a little of its top and bottom faces, and seen from the side its slanted
@@ -47,28 +44,7 @@ const double BODY_MAX_VISIBLE_WIDTH = 2.0 * std::hypot(BODY_HALF_WIDTH, TILTED_B
 // in front of it covers at most 8 of its 35 units of height.
 constexpr double FILLED_TRUNK_MIN_COVERAGE = 0.7;
 
-// The bitmap font's glyphs belong to the toolkit; the bounds below only
-// assume a font about 18 pixels high: capitals 9 to 18 pixels above the
-// baseline, descenders at most 6 below, and a 23-letter caption at least
-// 100 pixels long unless the window cuts it off.
-constexpr int CAPTION_MIN_ASCENT_PX = 9;
-constexpr int CAPTION_MAX_ASCENT_PX = 18;
-constexpr int CAPTION_MAX_DESCENT_PX = 6;
-constexpr int CAPTION_MIN_LENGTH_PX = 100;
-// The first glyph may start a pixel or so right of the raster position.
-constexpr int CAPTION_MAX_INDENT_PX = 3;
-
 const SceneBox TRUNK_BOX = trunkOutline();
-
-SceneBox captionRegion(const SceneView& view) {
-    const SceneBox visible = view.visibleBox();
-    return {visible.left, CAPTION_REGION_BOTTOM, visible.right, visible.top};
-}
-
-SceneBox figureRegion(const SceneView& view) {
-    const SceneBox visible = view.visibleBox();
-    return {visible.left, visible.bottom, visible.right, CAPTION_REGION_BOTTOM};
-}
 
 // Parts of the window where nothing but background may appear, whatever
 // the figure's pose in its first descent.

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "drawing_mode.h"
-#include "expect_scene.h"
 #include "program_session.h"
+#include "scene_expectations.h"
 
 namespace e2e {
 namespace {
+
+using namespace test_support;
 
 using driver::keyReportLine;
 using driver::MenuEntry;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "program_session.h"
+#include "scene_expectations.h"
 #include "scene_model.h"
 #include "wine_program.h"
 
@@ -14,39 +15,11 @@ namespace windows_tests {
 namespace {
 
 using namespace driver;
+using namespace test_support;
 using x11_harness::boundingBox;
 
 // 10 pixels per unit.
 constexpr int WINDOW_SIZE = 500;
-
-// In the first seconds the figure is in the upper half of its first
-// descent: nothing of it reaches above this height, and the caption reaches
-// no lower.
-constexpr double CAPTION_REGION_BOTTOM = 16.0;
-
-// The caption's glyphs belong to the toolkit: about 18 pixels high, so
-// capitals 9 to 18 pixels above the baseline, the first one starting at
-// most a few pixels right of the raster position.
-constexpr int CAPTION_MIN_ASCENT_PX = 9;
-constexpr int CAPTION_MAX_ASCENT_PX = 18;
-constexpr int CAPTION_MAX_INDENT_PX = 3;
-
-testing::AssertionResult edgesMatch(const std::optional<Rect>& observed, const SceneBox& expected,
-                                    const SceneView& view) {
-    const auto comparison = compareEdges(observed, expected, view);
-    auto result = comparison.matches ? testing::AssertionSuccess() : testing::AssertionFailure();
-    return result << comparison.report;
-}
-
-SceneBox captionRegion(const SceneView& view) {
-    const SceneBox visible = view.visibleBox();
-    return {visible.left, CAPTION_REGION_BOTTOM, visible.right, visible.top};
-}
-
-SceneBox figureRegion(const SceneView& view) {
-    const SceneBox visible = view.visibleBox();
-    return {visible.left, visible.bottom, visible.right, CAPTION_REGION_BOTTOM};
-}
 
 // The body's outline is exact for every step. The cone's rows are too, but
 // when it points at the viewer the model centres its columns on the trunk,

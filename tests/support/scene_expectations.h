@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// What the picture tests of every platform share: GoogleTest's view of the
+// driver's scene comparisons (a failing check prints every edge, expected
+// and observed), and the parts of the window the caption and the figure
+// keep to in the first seconds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "scene_model.h"
+
+namespace test_support {
+
+inline testing::AssertionResult edgesMatch(const std::optional<driver::Rect>& observed,
+                                           const driver::SceneBox& expected,
+                                           const driver::SceneView& view,
+                                           double tolerancePx = driver::EDGE_TOLERANCE_PX) {
+    const auto comparison = driver::compareEdges(observed, expected, view, tolerancePx);
+    auto result = comparison.matches ? testing::AssertionSuccess() : testing::AssertionFailure();
+    return result << comparison.report;
+}
+
+// The -geometry option for a window of `width` x `height` at the screen's corner.
+inline std::string geometryAtCorner(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height) + "+0+0";
+}
+
+// In the first seconds the figure is in the upper half of its first
+// descent: nothing of it reaches above this height, and the caption reaches
+// no lower.
+inline constexpr double CAPTION_REGION_BOTTOM = 16.0;
+
+// The bitmap font's glyphs belong to the toolkit; the bounds only assume a
+// font about 18 pixels high: capitals 9 to 18 pixels above the baseline,
+// descenders at most 6 below, the first glyph starting at most a few pixels
+// right of the raster position, and a 23-letter caption at least 100
+// pixels long unless the window cuts it off.
+inline constexpr int CAPTION_MIN_ASCENT_PX = 9;
+inline constexpr int CAPTION_MAX_ASCENT_PX = 18;
+inline constexpr int CAPTION_MAX_DESCENT_PX = 6;
+inline constexpr int CAPTION_MAX_INDENT_PX = 3;
+inline constexpr int CAPTION_MIN_LENGTH_PX = 100;
+
+inline driver::SceneBox captionRegion(const driver::SceneView& view) {
+    const driver::SceneBox visible = view.visibleBox();
+    return {visible.left, CAPTION_REGION_BOTTOM, visible.right, visible.top};
+}
+
+inline driver::SceneBox figureRegion(const driver::SceneView& view) {
+    const driver::SceneBox visible = view.visibleBox();
+    return {visible.left, visible.bottom, visible.right, CAPTION_REGION_BOTTOM};
+}
+
+}  // namespace test_support
