@@ -16,6 +16,12 @@
 namespace bench {
 namespace {
 
+using x11_harness::Clock;
+using x11_harness::FrameWatch;
+using x11_harness::ProcessCounters;
+using x11_harness::peakResidentKib;
+using x11_harness::readCounters;
+
 using x11_harness::ChildProcess;
 using x11_harness::Milliseconds;
 
@@ -157,7 +163,7 @@ void measureStorm(x11_harness::XConnection& x, FrameWatch& watch, pid_t pid, con
 
 double measureStartup(x11_harness::XConnection& x, const std::vector<std::string>& environment,
                       const Subject& subject) {
-    FrameWatch watch(x);  // before the start, so no frame can come unseen
+    FrameWatch watch(x, "");  // before the start, so no frame can come unseen
     const auto started = Clock::now();
     const auto child = start(subject, environment);
     watch.waitForFrames(1, FIRST_FRAME_TIMEOUT);
@@ -167,7 +173,7 @@ double measureStartup(x11_harness::XConnection& x, const std::vector<std::string
 
 RunFigures measureRun(x11_harness::XConnection& x, const std::vector<std::string>& environment,
                       const Subject& subject, const Phases& phases) {
-    FrameWatch watch(x);
+    FrameWatch watch(x, "");
     const auto child = start(subject, environment);
     watch.waitForFrames(1, FIRST_FRAME_TIMEOUT);
     checkWatchedWindow(x, watch, subject);
@@ -186,7 +192,7 @@ RunFigures measureRun(x11_harness::XConnection& x, const std::vector<std::string
 
 void warmUp(x11_harness::XConnection& x, const std::vector<std::string>& environment,
             const Subject& subject, const Phases& phases) {
-    FrameWatch watch(x);
+    FrameWatch watch(x, "");
     const auto child = start(subject, environment);
     watch.waitForFrames(1, FIRST_FRAME_TIMEOUT);
     watch.collectUntil(Clock::now() + phases.settle);

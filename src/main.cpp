@@ -3,9 +3,8 @@
 //
 // main wires every handler to the toolkit in one visible block and hands
 // control to the toolkit's event loop, which calls one handler at a time.
-#include <algorithm>
-
 #include "animation.h"
+#include "console.h"
 #include "glut_headers.h"
 #include "input.h"
 #include "menu.h"
@@ -16,16 +15,18 @@ namespace {
 // A -geometry size beyond what the GL can draw would crash the driver at the
 // first frame. Only then is a window size requested: the largest that works.
 void limitRequestedWindowSize() {
-    const int width = glutGet(GLUT_INIT_WINDOW_WIDTH);
-    const int height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-    if (width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE) {
-        glutInitWindowSize(std::min(width, MAX_WINDOW_SIDE), std::min(height, MAX_WINDOW_SIDE));
+    const WindowSize requested{glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT)};
+    const WindowSize drawable = drawableWindowSize(requested);
+    if (drawable.width != requested.width || drawable.height != requested.height) {
+        glutInitWindowSize(drawable.width, drawable.height);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    guardConsole();  // before the toolkit opens its display connection
+
     // The whole command line goes to the toolkit, which takes its own options
     // (-geometry, -display, ...); the program has none of its own.
     glutInit(&argc, argv);

@@ -19,6 +19,9 @@ void handleMenu(int value) {
     switch (value) {
         case MENU_TOGGLE_FILL:
             std::printf("1. menupont kivalasztva.\n");
+            // Like a key report, the line must reach a file or a pipe at once:
+            // there the stream is fully buffered, and a signal would lose it.
+            std::fflush(stdout);
             sceneState.filledMode = !sceneState.filledMode;
             glutPostRedisplay();
             break;

@@ -4,7 +4,9 @@
 //   "Kilepes"                          end the program (exit status 0)
 #pragma once
 
-// Entry values as GLUT passes them to handleMenu. They are 1 and 5, not 1 and 2.
+// Entry values as GLUT passes them to handleMenu. A value names what the
+// entry does, not where it stands, so they need not count 1, 2: they are 1
+// and 5, and an entry added between them would not renumber "Kilepes".
 constexpr int MENU_TOGGLE_FILL = 1;
 constexpr int MENU_EXIT = 5;
 

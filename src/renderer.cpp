@@ -46,11 +46,16 @@ void initRenderState() {
     glEnable(GL_DEPTH_TEST);
 }
 
+WindowSize drawableWindowSize(WindowSize size) {
+    return {std::min(size.width, MAX_WINDOW_SIDE), std::min(size.height, MAX_WINDOW_SIDE)};
+}
+
 void reshapeView(int width, int height) {
-    if (width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE) {
+    const WindowSize drawable = drawableWindowSize({width, height});
+    if (drawable.width != width || drawable.height != height) {
         // Another client made the window too large to draw; the toolkit
         // calls back here once the smaller size has taken effect.
-        glutReshapeWindow(std::min(width, MAX_WINDOW_SIDE), std::min(height, MAX_WINDOW_SIDE));
+        glutReshapeWindow(drawable.width, drawable.height);
     }
     // A minimised window can report a zero size; 1 keeps the ratios finite.
     if (width == 0) {
@@ -80,6 +85,7 @@ void reshapeView(int width, int height) {
 }
 
 void displayScene() {
+    const SceneState& state = sceneState;  // read, never written, while drawing
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Before any transform and any colour of this frame: the caption sits in
@@ -87,13 +93,13 @@ void displayScene() {
     // frame and the cone's red on every later one.
     drawText(-20.0f, 20.0f, CAPTION);
 
-    glPolygonMode(GL_FRONT_AND_BACK, sceneState.filledMode ? GL_FILL : GL_LINE);
+    glPolygonMode(GL_FRONT_AND_BACK, state.filledMode ? GL_FILL : GL_LINE);
 
     glPushMatrix();
-    glRotatef(sceneState.viewAngleX, 1.0f, 0.0f, 0.0f);
-    glRotatef(sceneState.viewAngleY, 0.0f, 1.0f, 0.0f);
+    glRotatef(state.viewAngleX, 1.0f, 0.0f, 0.0f);
+    glRotatef(state.viewAngleY, 0.0f, 1.0f, 0.0f);
     drawTrunk();
-    drawFigure(sceneState);  // moves the current matrix; the pop below restores it
+    drawFigure(state);  // moves the current matrix; the pop below restores it
     glPopMatrix();
 
     glutSwapBuffers();

@@ -10,7 +10,8 @@ struct SceneState {
     float viewAngleY = 0.0f;     // degrees, 0..355 in 5-degree steps; written by handleSpecialKey
     float figureTilt = 0.0f;     // degrees, 0 to -10 in 2-degree steps; written by animationTick
     float figureHeight = 10.0f;  // scene units, -15..15 in 0.25 steps; written by animationTick
-    float figureOrbit = 0.0f;    // degrees around the trunk, 5..360 once ticking; animationTick
+    float figureOrbit = 0.0f;    // degrees around the trunk; 0 until the first tick, then 5..360
+                                 // in 5-degree steps; written by animationTick
     int filledMode = 1;          // nonzero: filled polygons, zero: wireframe; written by handleMenu
 };
 

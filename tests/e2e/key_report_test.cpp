@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Catches key reports with wrong text, key byte, position or modifiers, held back, or that quit.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -5,31 +6,39 @@
 #include <string>
 #include <vector>
 
-#include "console_text.h"
-#include "program_under_test.h"
+#include "program_session.h"
 
 namespace e2e {
 namespace {
 
+using driver::ALT;
+using driver::CTRL;
+using driver::keyReportLine;
+using driver::KeySymbol;
+using driver::NO_MODIFIER;
+using driver::ProgramSession;
+using driver::sharedDisplay;
+using driver::SHIFT;
+
 // What the toolkit delivers for the key a: a capital with Shift, the
 // control character 0x01 with Ctrl (Alt adds nothing to the character).
-constexpr char SMALL_A = 'a';
-constexpr char CAPITAL_A = 'A';
-constexpr char CONTROL_A = '\x01';
-constexpr char ESCAPE = '\x1b';
+constexpr unsigned char SMALL_A = 'a';
+constexpr unsigned char CAPITAL_A = 'A';
+constexpr unsigned char CONTROL_A = '\x01';
+constexpr unsigned char ESCAPE = '\x1b';
 
 // Types `key` with `modifiers` held, then a full stop as a marker, and
 // returns the output once the marker's report has arrived. Reports come in
 // the order the keys were typed, so anything extra the first key caused
 // (a second line, say) shows up before the marker.
-std::string outputOfKey(ProgramUnderTest& program, int x, int y, KeySymbol key,
+std::string outputOfKey(ProgramSession& program, int x, int y, KeySymbol key,
                         const std::vector<KeySymbol>& modifiers = {}) {
     program.pointAt(x, y);
     program.type(key, modifiers);
     program.type(XK_period);
     const std::string marker = keyReportLine('.', x, y);
-    const std::string output = program.process().waitForOutput(
-        "the report of the marker key", REACTION_TIMEOUT, [&marker](const std::string& text) {
+    const std::string output =
+        program.waitForOutput("the report of the marker key", [&marker](const std::string& text) {
             return text.size() >= marker.size() &&
                    text.compare(text.size() - marker.size(), marker.size(), marker) == 0;
         });
@@ -39,11 +48,11 @@ std::string outputOfKey(ProgramUnderTest& program, int x, int y, KeySymbol key,
 struct KeyCase {
     std::string name;
     KeySymbol key;
-    std::vector<KeySymbol> modifiers;
+    std::vector<KeySymbol> modifiers;  // held, in this order
     int pointerX;
     int pointerY;
-    char delivered;             // the byte the toolkit hands the program
-    std::string modifierTexts;  // what the report must list
+    unsigned char delivered;  // the byte the toolkit hands the program
+    unsigned reported;        // the modifiers the report must list
 };
 
 std::string nameOf(const testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
@@ -53,62 +62,64 @@ class OneKeyReport : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(OneKeyReport, IsOneExactLineWithThePointerPositionAndTheModifiersHeld) {
     const KeyCase& key = GetParam();
-    ProgramUnderTest program;
+    ProgramSession program(sharedDisplay());
 
     EXPECT_EQ(outputOfKey(program, key.pointerX, key.pointerY, key.key, key.modifiers),
               x11_harness::printable(
-                  keyReportLine(key.delivered, key.pointerX, key.pointerY, key.modifierTexts)));
+                  keyReportLine(key.delivered, key.pointerX, key.pointerY, key.reported)));
 }
 
 // The modifier keys, as held.
-constexpr KeySymbol SHIFT = XK_Shift_L;
-constexpr KeySymbol CTRL = XK_Control_L;
-constexpr KeySymbol ALT = XK_Alt_L;
+constexpr KeySymbol SHIFT_KEY = XK_Shift_L;
+constexpr KeySymbol CTRL_KEY = XK_Control_L;
+constexpr KeySymbol ALT_KEY = XK_Alt_L;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, OneKeyReport, testing::Values(
-    KeyCase{"Plain",  XK_a,      {}, 120,  45, SMALL_A, ""},
-    KeyCase{"Digit",  XK_7,      {},   7, 291, '7',     ""},
-    KeyCase{"Space",  XK_space,  {}, 299,   0, ' ',     ""},
-    KeyCase{"Escape", XK_Escape, {}, 150, 150, ESCAPE,  ""}),
+    KeyCase{"Plain",  XK_a,      {}, 120,  45, SMALL_A, NO_MODIFIER},
+    KeyCase{"Digit",  XK_7,      {},   7, 291, '7',     NO_MODIFIER},
+    KeyCase{"Space",  XK_space,  {}, 299,   0, ' ',     NO_MODIFIER},
+    KeyCase{"Escape", XK_Escape, {}, 150, 150, ESCAPE,  NO_MODIFIER}),
     nameOf);
 
 // Every combination of the three modifiers, each pressed before the key and
 // released after it, as a user holds them. The last is pressed in the
 // reverse order and still reported in the fixed order.
 INSTANTIATE_TEST_SUITE_P(Modifiers, OneKeyReport, testing::Values(
-    KeyCase{"Shift",        XK_a, {SHIFT},            120,  45, CAPITAL_A, SHIFT_TEXT},
-    KeyCase{"Ctrl",         XK_a, {CTRL},              33, 250, CONTROL_A, CTRL_TEXT},
-    KeyCase{"Alt",          XK_a, {ALT},              260,  12, SMALL_A,   ALT_TEXT},
-    KeyCase{"ShiftCtrl",    XK_a, {SHIFT, CTRL},        1,   2, CONTROL_A, SHIFT_TEXT + CTRL_TEXT},
-    KeyCase{"ShiftAlt",     XK_a, {SHIFT, ALT},       120,  45, CAPITAL_A, SHIFT_TEXT + ALT_TEXT},
-    KeyCase{"CtrlAlt",      XK_a, {CTRL, ALT},        200, 100, CONTROL_A, CTRL_TEXT + ALT_TEXT},
-    KeyCase{"AltCtrlShift", XK_a, {ALT, CTRL, SHIFT},  64, 128, CONTROL_A,
-            SHIFT_TEXT + CTRL_TEXT + ALT_TEXT}),
+    KeyCase{"Shift",        XK_a, {SHIFT_KEY},                    120,  45, CAPITAL_A, SHIFT},
+    KeyCase{"Ctrl",         XK_a, {CTRL_KEY},                      33, 250, CONTROL_A, CTRL},
+    KeyCase{"Alt",          XK_a, {ALT_KEY},                      260,  12, SMALL_A,   ALT},
+    KeyCase{"ShiftCtrl",    XK_a, {SHIFT_KEY, CTRL_KEY},            1,   2, CONTROL_A, SHIFT | CTRL},
+    KeyCase{"ShiftAlt",     XK_a, {SHIFT_KEY, ALT_KEY},           120,  45, CAPITAL_A, SHIFT | ALT},
+    KeyCase{"CtrlAlt",      XK_a, {CTRL_KEY, ALT_KEY},            200, 100, CONTROL_A, CTRL | ALT},
+    KeyCase{"AltCtrlShift", XK_a, {ALT_KEY, CTRL_KEY, SHIFT_KEY},  64, 128, CONTROL_A,
+            SHIFT | CTRL | ALT}),
     nameOf);
 // clang-format on
 
 TEST(KeyReports, EscapeDoesNotQuit) {
-    ProgramUnderTest program;
+    ProgramSession program(sharedDisplay());
 
     EXPECT_EQ(outputOfKey(program, 10, 20, XK_Escape),
               x11_harness::printable(keyReportLine(ESCAPE, 10, 20)));
     // The marker after Escape was handled, and the program still runs.
     EXPECT_TRUE(program.process().isRunning());
-    EXPECT_NO_THROW(program.waitForNewPictures(1)) << "the program stopped drawing";
+    EXPECT_NO_THROW(program.waitForFrames(1)) << "the program stopped drawing";
 }
 
 TEST(KeyReports, ReachesAPipeAtOnce) {
     // Through a pipe the C library holds output back until a flush: the
     // line arrives while the program runs only if each report is flushed.
-    ProgramUnderTest program({}, Console::Pipe);
+    driver::SessionOptions options;
+    options.console = driver::Console::Pipe;
+    ProgramSession program(sharedDisplay(), options);
 
     EXPECT_EQ(outputOfKey(program, 120, 45, XK_a),
               x11_harness::printable(keyReportLine(SMALL_A, 120, 45)));
 }
 
 TEST(KeyReports, OneLinePerKeyInTypingOrder) {
-    ProgramUnderTest program;
+    ProgramSession program(sharedDisplay());
     program.pointAt(50, 60);
 
     for (const KeySymbol key : std::vector<KeySymbol>{XK_h, XK_e, XK_l, XK_l}) {
@@ -117,7 +128,7 @@ TEST(KeyReports, OneLinePerKeyInTypingOrder) {
 
     std::string expected;
     for (const char key : std::string("hello")) {
-        expected += keyReportLine(key, 50, 60);
+        expected += keyReportLine(static_cast<unsigned char>(key), 50, 60);
     }
     EXPECT_EQ(outputOfKey(program, 50, 60, XK_o), x11_harness::printable(expected));
 }

@@ -1,15 +1,23 @@
+// SPDX-License-Identifier: MIT
 // Catches a menu toggle that writes the wrong line, misses the drawing mode, or moves the view.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console_text.h"
 #include "drawing_mode.h"
-#include "program_under_test.h"
-#include "scene_geometry.h"
+#include "expect_scene.h"
+#include "program_session.h"
 
 namespace e2e {
 namespace {
+
+using driver::withArguments;
+
+using driver::DrawingMode;
+using driver::MenuEntry;
+using driver::ProgramSession;
+using driver::SceneView;
+using driver::TOGGLE_LINE;
 
 // 10 pixels per unit: the trunk is a 10 x 350 pixel bar.
 constexpr int WINDOW_SIZE = 500;
@@ -18,34 +26,41 @@ constexpr int WINDOW_SIZE = 500;
 constexpr int MENU_CORNER_X = 300;
 constexpr int MENU_CORNER_Y = 440;
 
-const SceneBox TRUNK_BOX = boxAround(0, 0, TRUNK_HALF_WIDTH, TRUNK_HALF_HEIGHT);
-
 // The picture is drawn in `mode`, with the trunk where it always is.
 void expectDrawnAs(DrawingMode mode, const x11_harness::RgbImage& picture, const SceneView& view) {
-    EXPECT_TRUE(isDrawnAs(mode, picture, view))
-        << "expected " << describe(mode) << ", but the trunk's box is "
-        << 100 * trunkCoverage(picture, view) << "% green";
-    EXPECT_TRUE(edgesMatch(x11_harness::boundingBox(picture, TRUNK_GREEN, COLOUR_TOLERANCE),
-                           TRUNK_BOX, view))
+    EXPECT_EQ(driver::drawingModeOf(picture, view), mode)
+        << "the trunk's outline is " << 100 * driver::trunkCoverage(picture, view) << "% green";
+    EXPECT_TRUE(
+        edgesMatch(x11_harness::boundingBox(picture, driver::TRUNK_GREEN, driver::COLOUR_TOLERANCE),
+                   driver::trunkOutline(), view))
         << "the trunk moved";
 }
 
-TEST(Menu, FirstEntrySwitchesToOutlinesAndBackWritingOneLineEachTime) {
-    ProgramUnderTest program({"-geometry", "500x500+0+0"});
+x11_harness::RgbImage pictureDrawnAs(DrawingMode mode, ProgramSession& program,
+                                     const SceneView& view) {
+    return program.pictureWhere([&](const x11_harness::RgbImage& image) {
+        return driver::drawingModeOf(image, view) == mode;
+    });
+}
+
+TEST(Menu, FirstEntrySwitchesToWireframeAndBackWritingOneLineEachTime) {
+    ProgramSession program(
+        driver::sharedDisplay(),
+        withArguments({"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)}));
     const SceneView view(WINDOW_SIZE, WINDOW_SIZE);
     program.pointAt(MENU_CORNER_X, MENU_CORNER_Y);
     expectDrawnAs(DrawingMode::Filled, program.capture(), view);
 
-    program.chooseFromMenu(MenuEntry::ToggleOutlines);
-    EXPECT_EQ(program.process().waitForLines(1, REACTION_TIMEOUT), TOGGLE_LINE);
-    expectDrawnAs(DrawingMode::Outlines, pictureDrawnAs(DrawingMode::Outlines, program, view),
+    program.chooseFromMenu(MenuEntry::ToggleFill);
+    EXPECT_EQ(program.waitForLines(1), TOGGLE_LINE);
+    expectDrawnAs(DrawingMode::Wireframe, pictureDrawnAs(DrawingMode::Wireframe, program, view),
                   view);
 
-    program.chooseFromMenu(MenuEntry::ToggleOutlines);
-    EXPECT_EQ(program.process().waitForLines(2, REACTION_TIMEOUT), TOGGLE_LINE + TOGGLE_LINE);
+    program.chooseFromMenu(MenuEntry::ToggleFill);
+    EXPECT_EQ(program.waitForLines(2), TOGGLE_LINE + TOGGLE_LINE);
     expectDrawnAs(DrawingMode::Filled, pictureDrawnAs(DrawingMode::Filled, program, view), view);
 
-    EXPECT_NO_THROW(program.waitForNewPictures(2)) << "the animation stopped";
+    EXPECT_NO_THROW(program.waitForFrames(2)) << "the animation stopped";
 }
 
 }  // namespace

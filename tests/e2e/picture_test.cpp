@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: MIT
 // Catches a stretched, off-centre or mis-scaled scene, wrong colours, or a missing scene element.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "program_under_test.h"
-#include "scene_geometry.h"
+#include "expect_scene.h"
+#include "program_session.h"
 
 namespace e2e {
 namespace {
 
+using namespace driver;
 using x11_harness::boundingBox;
 using x11_harness::countNear;
 using x11_harness::countNotNear;
@@ -55,7 +58,7 @@ constexpr int CAPTION_MIN_LENGTH_PX = 100;
 // The first glyph may start a pixel or so right of the raster position.
 constexpr int CAPTION_MAX_INDENT_PX = 3;
 
-const SceneBox TRUNK_BOX = boxAround(0.0, 0.0, TRUNK_HALF_WIDTH, TRUNK_HALF_HEIGHT);
+const SceneBox TRUNK_BOX = trunkOutline();
 
 SceneBox captionRegion(const SceneView& view) {
     const SceneBox visible = view.visibleBox();
@@ -163,12 +166,10 @@ bool isSettled(const x11_harness::RgbImage& image, const SceneView& view) {
            countNear(image, CONE_RED, COLOUR_TOLERANCE, view.pixelsOf(figureRegion(view))) > 0;
 }
 
-x11_harness::RgbImage settledPicture(const ProgramUnderTest& program, const SceneView& view) {
+x11_harness::RgbImage settledPicture(ProgramSession& program, const SceneView& view) {
     // On a timeout the last picture is checked anyway, to report what is wrong with it.
-    return x11_harness::pollFor(
-               REACTION_TIMEOUT, [&] { return program.capture(); },
-               [&](const x11_harness::RgbImage& image) { return isSettled(image, view); })
-        .lastSeen;
+    return program.pictureWhere(
+        [&](const x11_harness::RgbImage& image) { return isSettled(image, view); });
 }
 
 struct WindowShape {
@@ -188,7 +189,7 @@ class PictureInWindow : public testing::TestWithParam<WindowShape> {};
 
 TEST_P(PictureInWindow, ShowsTheSceneUndistortedWithFiftyUnitsOnTheShorterAxis) {
     const WindowShape shape = GetParam();
-    ProgramUnderTest program({"-geometry", geometryOption(shape)});
+    ProgramSession program(sharedDisplay(), withArguments({"-geometry", geometryOption(shape)}));
     const SceneView view(shape.width, shape.height);
 
     expectScene(settledPicture(program, view), view);
@@ -205,7 +206,7 @@ class PictureAfterResize : public testing::TestWithParam<WindowShape> {};
 
 TEST_P(PictureAfterResize, FollowsTheNewWindowSize) {
     const WindowShape shape = GetParam();
-    ProgramUnderTest program({"-geometry", "400x400+0+0"});
+    ProgramSession program(sharedDisplay(), withArguments({"-geometry", "400x400+0+0"}));
 
     x11_harness::resizeWindow(program.x(), program.window(), shape.width, shape.height);
     const SceneView view(shape.width, shape.height);
@@ -221,30 +222,39 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PictureAfterResize,
 
 // The caption takes whatever colour is current when it is drawn: GL's
 // initial white in the very first frame, the cone's red in every later one.
+// The program's clock is held still (libfaketime), so no animation step
+// replaces the first frame; a key press then asks for the second one, with
+// the figure still in its start pose.
 TEST(Caption, IsWhiteInTheFirstFrameAndRedInTheNext) {
-    ProgramUnderTest program({"-geometry", "500x500+0+0"});
+    SessionOptions options;
+    options.arguments = {"-geometry", geometryAtCorner(500, 500)};
+    options.environment = frozenClockEnvironment();
+    ProgramSession program(sharedDisplay(), options);
     const SceneView view(500, 500);
     const Rect caption = view.pixelsOf(captionRegion(view));
+    const SceneBox startPose = figureOutline(poseAfter(0)).body;
+
     const auto& first = program.firstPicture();
+    ASSERT_EQ(first.frame, 1u) << "the picture read is not the first frame";
+    EXPECT_TRUE(edgesMatch(
+        boundingBox(first.image, BODY_WHITE, COLOUR_TOLERANCE, view.pixelsOf(figureRegion(view))),
+        startPose, view))
+        << "the first frame does not show the figure's start pose";
+    EXPECT_GT(countNear(first.image, BODY_WHITE, COLOUR_TOLERANCE, caption), 0)
+        << "no white caption";
+    EXPECT_EQ(countNear(first.image, CONE_RED, COLOUR_TOLERANCE, caption), 0)
+        << "red in the caption";
 
-    // Only the first frame shows the figure in its start pose: at its start
-    // height, behind the trunk, upright, its broad face to the viewer. The
-    // next frame, a tick later, has it lower, turned and tilted.
-    const SceneBox startPose = boxAround(0, START_HEIGHT, BODY_HALF_WIDTH, BODY_HALF_HEIGHT);
-    const auto body =
-        boundingBox(first, BODY_WHITE, COLOUR_TOLERANCE, view.pixelsOf(figureRegion(view)));
-    const auto inStartPose = edgesMatch(body, startPose, view);
-    if (!inStartPose) {
-        GTEST_SKIP() << "the first frame was replaced before it could be captured; the first "
-                        "picture seen does not show the figure's start pose: "
-                     << inStartPose.message();
-    }
-    EXPECT_GT(countNear(first, BODY_WHITE, COLOUR_TOLERANCE, caption), 0) << "no white caption";
-    EXPECT_EQ(countNear(first, CONE_RED, COLOUR_TOLERANCE, caption), 0) << "red in the caption";
-
-    const auto next = program.waitForNewPictures(1);
-    EXPECT_GT(countNear(next, CONE_RED, COLOUR_TOLERANCE, caption), 0) << "no red caption";
-    EXPECT_EQ(countNear(next, BODY_WHITE, COLOUR_TOLERANCE, caption), 0) << "white in the caption";
+    program.type(XK_period);
+    const auto next = program.waitForFrames(1);
+    EXPECT_EQ(next.frame, 2u);
+    EXPECT_TRUE(edgesMatch(
+        boundingBox(next.image, BODY_WHITE, COLOUR_TOLERANCE, view.pixelsOf(figureRegion(view))),
+        startPose, view))
+        << "the clock was not held: the figure moved";
+    EXPECT_GT(countNear(next.image, CONE_RED, COLOUR_TOLERANCE, caption), 0) << "no red caption";
+    EXPECT_EQ(countNear(next.image, BODY_WHITE, COLOUR_TOLERANCE, caption), 0)
+        << "white in the caption";
 }
 
 }  // namespace

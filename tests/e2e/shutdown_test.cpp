@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Catches a menu exit or window close that ends with a bad status or loses console text.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -5,15 +6,17 @@
 #include <functional>
 #include <string>
 
-#include "console_text.h"
 #include "drawing_mode.h"
-#include "program_under_test.h"
-#include "scene_geometry.h"
+#include "expect_scene.h"
+#include "program_session.h"
 
 namespace e2e {
 namespace {
 
-constexpr Milliseconds EXIT_TIMEOUT{5000};
+using driver::keyReportLine;
+using driver::MenuEntry;
+using driver::ProgramSession;
+using driver::WindowManager;
 
 constexpr int WINDOW_SIZE = 500;
 // Where the pointer is for the keys and the menu: right of and below the
@@ -21,27 +24,35 @@ constexpr int WINDOW_SIZE = 500;
 constexpr int POINTER_X = 300;
 constexpr int POINTER_Y = 440;
 
-// Three flushed key reports, then the menu's line, which stays in the C
-// library's buffer: through a pipe, nothing but a normal exit writes it out.
-// Returns the whole text the program must have written when it ends.
-std::string writeFlushedAndBufferedText(ProgramUnderTest& program) {
+// Three key reports, then the menu's line (without a window manager: see
+// the README on freeglut's menu in a framed window). Returns the whole text
+// the program must have written when it ends.
+std::string writeConsoleText(ProgramSession& program) {
     program.pointAt(POINTER_X, POINTER_Y);
-    for (const KeySymbol key : std::vector<KeySymbol>{XK_x, XK_y, XK_z}) {
+    for (const driver::KeySymbol key : std::vector<driver::KeySymbol>{XK_x, XK_y, XK_z}) {
         program.type(key);
     }
-    program.process().waitForLines(3, REACTION_TIMEOUT);
-    program.chooseFromMenu(MenuEntry::ToggleOutlines);
-    // The outlines show that the choice, and so its line, has been handled.
-    const SceneView view(WINDOW_SIZE, WINDOW_SIZE);
-    EXPECT_TRUE(isDrawnAs(DrawingMode::Outlines,
-                          pictureDrawnAs(DrawingMode::Outlines, program, view), view));
-    return keyReportLine('x', POINTER_X, POINTER_Y) + keyReportLine('y', POINTER_X, POINTER_Y) +
-           keyReportLine('z', POINTER_X, POINTER_Y) + TOGGLE_LINE;
+    program.waitForLines(3);
+    const std::string keyLines = keyReportLine('x', POINTER_X, POINTER_Y) +
+                                 keyReportLine('y', POINTER_X, POINTER_Y) +
+                                 keyReportLine('z', POINTER_X, POINTER_Y);
+    if (program.display().hasWindowManager()) {
+        return keyLines;
+    }
+    program.chooseFromMenu(MenuEntry::ToggleFill);
+    // The wireframe shows that the choice, and so its line, has been handled.
+    const driver::SceneView view(WINDOW_SIZE, WINDOW_SIZE);
+    const auto wireframe = program.pictureWhere([&](const x11_harness::RgbImage& image) {
+        return driver::drawingModeOf(image, view) == driver::DrawingMode::Wireframe;
+    });
+    EXPECT_EQ(driver::drawingModeOf(wireframe, view), driver::DrawingMode::Wireframe);
+    return keyLines + driver::TOGGLE_LINE;
 }
 
 struct ShutdownCase {
     std::string name;
-    std::function<void(ProgramUnderTest&)> shutDown;
+    WindowManager windowManager;
+    std::function<void(ProgramSession&)> shutDown;
 };
 
 std::string nameOf(const testing::TestParamInfo<ShutdownCase>& info) { return info.param.name; }
@@ -50,11 +61,14 @@ void PrintTo(const ShutdownCase& shutdown, std::ostream* out) { *out << shutdown
 class Shutdown : public testing::TestWithParam<ShutdownCase> {};
 
 TEST_P(Shutdown, EndsWithStatusZeroAndLosesNoConsoleText) {
-    ProgramUnderTest program({"-geometry", "500x500+0+0"}, Console::Pipe);
-    const std::string expected = writeFlushedAndBufferedText(program);
+    driver::SessionOptions options;
+    options.arguments = {"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)};
+    options.console = driver::Console::Pipe;
+    ProgramSession program(driver::sharedDisplay(GetParam().windowManager), options);
+    const std::string expected = writeConsoleText(program);
 
     GetParam().shutDown(program);
-    const auto status = program.process().waitForExit(EXIT_TIMEOUT);
+    const auto status = program.waitForExit();
 
     EXPECT_TRUE(status.isSuccess())
         << status.describe()
@@ -62,17 +76,15 @@ TEST_P(Shutdown, EndsWithStatusZeroAndLosesNoConsoleText) {
     EXPECT_EQ(x11_harness::printable(program.process().output()), x11_harness::printable(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Shutdown,
-                         testing::Values(ShutdownCase{"ExitMenuEntry",
-                                                      [](ProgramUnderTest& program) {
-                                                          program.chooseFromMenu(MenuEntry::Exit);
-                                                      }},
-                                         ShutdownCase{"WindowManagerClose",
-                                                      [](ProgramUnderTest& program) {
-                                                          x11_harness::requestClose(
-                                                              program.x(), program.window());
-                                                      }}),
-                         nameOf);
+void chooseExit(ProgramSession& program) { program.chooseFromMenu(MenuEntry::Exit); }
+void closeWindow(ProgramSession& program) { program.closeWindow(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Shutdown,
+    testing::Values(ShutdownCase{"ExitMenuEntry", WindowManager::None, chooseExit},
+                    ShutdownCase{"WindowClose", WindowManager::None, closeWindow},
+                    ShutdownCase{"WindowCloseByOpenbox", WindowManager::Openbox, closeWindow}),
+    nameOf);
 
 }  // namespace
 }  // namespace e2e

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Catches arrow keys that turn the view wrongly or fail to wrap, and other keys that turn it.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -6,11 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "program_under_test.h"
-#include "scene_geometry.h"
+#include "expect_scene.h"
+#include "program_session.h"
 
 namespace e2e {
 namespace {
+
+using driver::withArguments;
+
+using driver::KeySymbol;
+using driver::SceneBox;
+using driver::trunkOutline;
 
 // 10 pixels per unit: the trunk is 10 pixels wide.
 constexpr int WINDOW_SIZE = 500;
@@ -27,16 +34,13 @@ struct TrunkOutline {
 };
 
 // Upright, seen face on: the view of the start.
-const TrunkOutline UPRIGHT{"upright", boxAround(0, 0, TRUNK_HALF_WIDTH, TRUNK_HALF_HEIGHT)};
+const TrunkOutline UPRIGHT{"upright", trunkOutline({0, 0})};
 // Turned 45 degrees about the vertical: as wide as the diagonal of its square cross-section.
-const TrunkOutline CORNER_ON{"corner on",
-                             boxAround(0, 0, std::sqrt(2.0) * TRUNK_HALF_WIDTH, TRUNK_HALF_HEIGHT)};
+const TrunkOutline CORNER_ON{"corner on", trunkOutline({0, 45})};
 // Tipped 45 degrees about the horizontal: shortened, with an end face showing.
-const TrunkOutline TIPPED{
-    "tipped by 45 degrees",
-    boxAround(0, 0, TRUNK_HALF_WIDTH, (TRUNK_HALF_HEIGHT + TRUNK_HALF_WIDTH) * std::sqrt(0.5))};
+const TrunkOutline TIPPED{"tipped by 45 degrees", trunkOutline({45, 0})};
 // Tipped 90 degrees: seen end on, a square as wide as the trunk.
-const TrunkOutline END_ON{"end on", boxAround(0, 0, TRUNK_HALF_WIDTH, TRUNK_HALF_WIDTH)};
+const TrunkOutline END_ON{"end on", trunkOutline({90, 0})};
 
 struct ViewCase {
     std::string name;
@@ -51,16 +55,19 @@ class ViewRotation : public testing::TestWithParam<ViewCase> {};
 
 TEST_P(ViewRotation, ShowsTheTrunkAsTheViewAnglesPredict) {
     const ViewCase& view = GetParam();
-    ProgramUnderTest program({"-geometry", "500x500+0+0"});
+    driver::ProgramSession program(
+        driver::sharedDisplay(),
+        withArguments({"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)}));
 
     for (const KeyPresses& presses : view.presses) {
         program.typeRepeatedly(presses.key, presses.times);
     }
     const auto picture = program.pictureAfterPendingInput();
 
-    const SceneView scene(WINDOW_SIZE, WINDOW_SIZE);
-    EXPECT_TRUE(edgesMatch(x11_harness::boundingBox(picture, TRUNK_GREEN, COLOUR_TOLERANCE),
-                           view.expected.box, scene))
+    const driver::SceneView scene(WINDOW_SIZE, WINDOW_SIZE);
+    EXPECT_TRUE(
+        edgesMatch(x11_harness::boundingBox(picture, driver::TRUNK_GREEN, driver::COLOUR_TOLERANCE),
+                   view.expected.box, scene))
         << "expected the trunk " << view.expected.name;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Catches a menu built wrong (labels, values, order, button), a toggle that
-// fails to flip or to report, and an exit that loses console text.
+// fails to flip, to report or to flush its line, and an exit that loses
+// console text.
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
@@ -52,10 +53,11 @@ TEST_F(MenuTest, ToggleLeavesViewAndPoseAlone) {
     EXPECT_EQ(sceneState.figureTilt, -6.0f);
 }
 
-TEST_F(MenuTest, ToggleLineIsNotFlushedByItself) {
-    // Unlike a key report, the menu line is left to the stream's buffering.
+TEST_F(MenuTest, ToggleLineReachesAPipeAtOnce) {
+    // Through a pipe or into a file the stream is fully buffered: the line
+    // arrives while the program runs only if the handler flushes it.
     const ChildRun run = runInChildWithPipedStdout([] { handleMenu(MENU_TOGGLE_FILL); });
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.output, "1. menupont kivalasztva.\n");
     EXPECT_EQ(WEXITSTATUS(run.waitStatus), CHILD_RETURNED);
 }
 

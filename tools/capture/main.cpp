@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "animation.h"
 #include "capture_options.h"
 #include "child_process.h"
 #include "image_files.h"
+#include "program_facts.h"
+#include "program_session.h"
 #include "recorder.h"
 
 namespace {
 
-constexpr x11_harness::Milliseconds FRAME_PERIOD{TIMER_PERIOD_MS};
+using driver::FRAME_PERIOD;
 
 // "3.0 s" for 30 frames of 100 ms.
 std::string playingTime(std::size_t frames) {
@@ -69,7 +70,7 @@ int recordAndWrite(const capture::CaptureOptions& options) {
 int main(int argc, char** argv) {
     try {
         const capture::CaptureOptions options =
-            capture::parseOptions(argc, argv, GLUT_ALAP_PROGRAM);
+            capture::parseOptions(argc, argv, driver::programPath());
         if (options.helpWanted) {
             std::cout << capture::usageText();
             return 0;

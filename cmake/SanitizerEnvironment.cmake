@@ -38,7 +38,10 @@ set(SANITIZER_TEST_ENVIRONMENT
     # list; that is harmless (the driver defines no allocator), but ASan
     # refuses to start unless told so.
     "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1"
-    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0"
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp:print_suppressions=0"
     # No UBSan suppressions: only the project's own code is instrumented.
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    # The instrumented program runs several times slower: every wait of the
+    # driver gets longer by this factor.
+    "GLUT_ALAP_TIMEOUT_SCALE=3"
     "LD_PRELOAD=${GLUT_ALAP_SOFTWARE_GL_DRIVER}")

@@ -28,6 +28,13 @@ std::string describe(const WindowGeometry& geometry);
 // The children of the root window, bottom to top.
 std::vector<WindowId> topLevelWindows(XConnection& x);
 
+// The application windows on screen: the viewable ordinary top-level
+// windows, or, under a window manager, the windows it has framed.
+std::vector<WindowId> clientWindows(XConnection& x);
+
+// True once a window manager has announced itself on the root window.
+bool hasWindowManager(XConnection& x);
+
 // WM_NAME, the title, or an empty string if the window has none (or is gone).
 std::string windowTitle(XConnection& x, WindowId window);
 
@@ -39,9 +46,9 @@ bool isViewable(XConnection& x, WindowId window);
 // Throws std::runtime_error if the window no longer exists.
 WindowGeometry windowGeometry(XConnection& x, WindowId window);
 
-// Waits for a viewable top-level window titled `title`. If the window
-// carries _NET_WM_PID it must equal `owner`, so that a window left over by
-// an earlier program on the same server is never taken for the new one.
+// Waits for a viewable application window titled `title`. If the window
+// carries _NET_WM_PID it must equal `owner` (unless `owner` is 0), so that
+// a window left over by an earlier program is never taken for the new one.
 // Throws TimeoutError listing the top-level windows seen.
 WindowId waitForWindow(XConnection& x, const std::string& title, pid_t owner, Milliseconds timeout);
 
@@ -67,6 +74,7 @@ void moveWindow(XConnection& x, WindowId window, int screenX, int screenY);
 
 // Gives the window the keyboard focus, as a window manager does when the
 // user clicks on it, so that key events go to it wherever the pointer is.
+// Without a window manager only: with one, click the window instead.
 void focusWindow(XConnection& x, WindowId window);
 
 // Resizes the window the way a window manager would; the server sends the
@@ -77,5 +85,16 @@ void resizeWindow(XConnection& x, WindowId window, int width, int height);
 // WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. Throws
 // std::runtime_error if the window does not take part in that protocol.
 void requestClose(XConnection& x, WindowId window);
+
+// Asks the window manager to close the window, as a click on its close
+// button or `wmctrl -c` does: a _NET_CLOSE_WINDOW message to the root
+// window. The window manager then asks the owner with WM_DELETE_WINDOW.
+void requestCloseThroughWindowManager(XConnection& x, WindowId window);
+
+// The window's parent: the root window, or a window manager's frame.
+WindowId parentOf(XConnection& x, WindowId window);
+
+// The window that has the keyboard focus now.
+WindowId focusedWindow(XConnection& x);
 
 }  // namespace x11_harness

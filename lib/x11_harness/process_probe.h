@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-namespace bench {
+namespace x11_harness {
 
 struct ProcessCounters {
     // Time spent running, user and system together, summed over all threads.
@@ -25,4 +25,4 @@ ProcessCounters readCounters(pid_t pid);
 // std::runtime_error if the process is gone.
 long long peakResidentKib(pid_t pid);
 
-}  // namespace bench
+}  // namespace x11_harness

@@ -1,21 +1,19 @@
-// What the program is expected to draw, in scene units, and where those
-// units land in a window of a given size. Every expected pixel position in
-// the tests is derived from here: the shorter window axis shows 50 units,
-// [-25, 25], centred, and the longer axis shows proportionally more.
+// SPDX-License-Identifier: MIT
+// Where glut-alap draws what, for a window size, a view and a moment of the
+// animation. Every expected pixel position is derived from here: the shorter
+// window axis shows 50 scene units, [-25, 25], centred, and the longer axis
+// shows proportionally more.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rgb_image.h"
 
-namespace e2e {
+namespace driver {
 
 using x11_harness::Rect;
-using x11_harness::Rgb;
 
 // Scene units visible along the window's shorter axis.
 inline constexpr double VISIBLE_UNITS = 50.0;
@@ -35,33 +33,28 @@ inline constexpr double CONE_RADIUS = 1.0;
 inline constexpr double CONE_HEIGHT = 3.0;
 inline constexpr double CONE_RISE = 2.5;
 
-// The animation: one tick every 100 ms moves the figure 0.25 units down and
-// 5 degrees around the trunk, and steps the tilt through 0, -2, ..., -10.
+// The animation: each tick moves the figure 0.25 units down and 5 degrees
+// around the trunk, and steps the tilt through 0, -2, ..., -10.
 inline constexpr double START_HEIGHT = 10.0;
 inline constexpr double TOP_HEIGHT = 15.0;
 inline constexpr double BOTTOM_HEIGHT = -15.0;
 inline constexpr double HEIGHT_STEP = 0.25;
 inline constexpr double ORBIT_STEP_DEG = 5.0;
+inline constexpr double TILT_STEP_DEG = -2.0;
 inline constexpr int TILT_CYCLE_TICKS = 6;
-inline constexpr double TICKS_PER_SECOND = 10.0;
+// Ticks from the start to the bottom of the first descent, from 10 to -15.
+inline constexpr int TICKS_TO_BOTTOM = 100;
+// The view turns 5 degrees per arrow key.
+inline constexpr double VIEW_STEP_DEG = 5.0;
 
 // The caption's raster position, in eye coordinates (no view rotation).
 inline constexpr double CAPTION_X = -20.0;
 inline constexpr double CAPTION_BASELINE_Y = 20.0;
 
-// Colours as the program sets them with glColor3f / glClearColor.
-inline const Rgb BACKGROUND = x11_harness::fromUnit(0.0, 0.0, 0.0);
-inline const Rgb TRUNK_GREEN = x11_harness::fromUnit(0.0, 0.8, 0.0);
-inline const Rgb BODY_WHITE = x11_harness::fromUnit(1.0, 1.0, 1.0);
-inline const Rgb CONE_RED = x11_harness::fromUnit(1.0, 0.0, 0.0);
-
-// Flat colours need no tolerance for shading, only for the 8-bit rounding
-// of 0.8; a little more costs nothing and nothing else is near them.
-inline constexpr int COLOUR_TOLERANCE = 8;
 // Rasterisation may put an edge one pixel either way of the exact line.
 inline constexpr double EDGE_TOLERANCE_PX = 2.0;
 
-inline double radians(double degrees) { return degrees * std::acos(-1.0) / 180.0; }
+double radians(double degrees);
 
 // An axis-aligned box in scene units (x to the right, y up).
 struct SceneBox {
@@ -101,10 +94,43 @@ private:
     double pixelsPerUnit_;
 };
 
-// Passes if `observed` has all four edges within `tolerancePx` of where
-// `expected` puts them in `view`; the message gives every edge, expected
-// and observed, in pixels and scene units.
-testing::AssertionResult edgesMatch(const std::optional<Rect>& observed, const SceneBox& expected,
-                                    const SceneView& view, double tolerancePx = EDGE_TOLERANCE_PX);
+// The view the arrow keys set: turned by `angleX` degrees about the
+// horizontal axis, then by `angleY` about the vertical one.
+struct ViewAngles {
+    double angleX = 0.0;
+    double angleY = 0.0;
+};
 
-}  // namespace e2e
+// The view after `upMinusDown` net presses of Up (negative: Down) and
+// `rightMinusLeft` net presses of Right, wrapped to [0, 360).
+ViewAngles viewAfterArrows(int upMinusDown, int rightMinusLeft);
+
+// The trunk's outline on screen, in scene units, for a view.
+SceneBox trunkOutline(const ViewAngles& view = {});
+
+// The figure after `tick` animation steps from the start.
+struct FigurePose {
+    double orbitDeg;
+    double height;  // of the body's centre
+    double tiltDeg;
+};
+FigurePose poseAfter(int tick);
+
+// What the window shows of the figure in a pose, with the view at rest.
+struct FigureOutline {
+    std::string where;  // "left of the trunk", ...
+    SceneBox body;
+    std::optional<SceneBox> cone;  // none: hidden behind the body
+};
+FigureOutline figureOutline(const FigurePose& pose);
+
+// The outcome of comparing a box found in a picture with the expected one:
+// every edge, expected and observed, in pixels and scene units.
+struct EdgeComparison {
+    bool matches = false;
+    std::string report;
+};
+EdgeComparison compareEdges(const std::optional<Rect>& observed, const SceneBox& expected,
+                            const SceneView& view, double tolerancePx = EDGE_TOLERANCE_PX);
+
+}  // namespace driver

@@ -27,12 +27,12 @@ std::string describeWindow(XConnection& x, WindowId window) {
            (isViewable(x, window) ? " viewable" : " not viewable");
 }
 
-std::string describeTopLevelWindows(XConnection& x) {
+std::string describeClientWindows(XConnection& x) {
     std::string text;
-    for (const WindowId window : topLevelWindows(x)) {
+    for (const WindowId window : clientWindows(x)) {
         text += (text.empty() ? "" : ", ") + describeWindow(x, window);
     }
-    return text.empty() ? "no top-level windows" : "top-level windows: " + text;
+    return text.empty() ? "no application windows" : "application windows: " + text;
 }
 
 bool isProgramWindow(XConnection& x, WindowId window, const std::string& title, pid_t owner) {
@@ -40,7 +40,71 @@ bool isProgramWindow(XConnection& x, WindowId window, const std::string& title, 
         return false;
     }
     const auto process = windowProcess(x, window);
-    return !process || *process == owner;
+    return owner == 0 || !process || *process == owner;
+}
+
+std::vector<WindowId> childrenOf(XConnection& x, WindowId parent) {
+    WindowId root = 0;
+    WindowId grandparent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<WindowId> windows;
+    if (XQueryTree(x.display(), parent, &root, &grandparent, &children, &count) != 0 &&
+        children != nullptr) {
+        windows.assign(children, children + count);
+        XFree(children);
+    }
+    x.syncIgnoringErrors();
+    return windows;
+}
+
+bool hasProperty(XConnection& x, WindowId window, const char* name) {
+    int count = 0;
+    Atom* properties = XListProperties(x.display(), window, &count);
+    const Atom wanted = x.atom(name);
+    const bool found = properties != nullptr &&
+                       std::find(properties, properties + count, wanted) != properties + count;
+    if (properties != nullptr) {
+        XFree(properties);
+    }
+    x.syncIgnoringErrors();
+    return found;
+}
+
+// The window a WINDOW-typed property names, or 0.
+WindowId windowProperty(XConnection& x, WindowId window, const char* name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long bytesAfter = 0;
+    unsigned char* data = nullptr;
+    WindowId value = 0;
+    const int status = XGetWindowProperty(x.display(), window, x.atom(name), 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &bytesAfter, &data);
+    if (status == Success && data != nullptr && format == 32 && count == 1) {
+        value = static_cast<WindowId>(*reinterpret_cast<const unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    x.syncIgnoringErrors();
+    return value;
+}
+
+// A window manager marks the windows it manages with WM_STATE; its frames
+// hold them a level or two down.
+std::optional<WindowId> managedClientIn(XConnection& x, WindowId frame, int depth) {
+    for (const WindowId child : childrenOf(x, frame)) {
+        if (hasProperty(x, child, "WM_STATE")) {
+            return child;
+        }
+        if (depth > 1) {
+            if (const auto found = managedClientIn(x, child, depth - 1)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 bool holdsAtom(const std::vector<Atom>& atoms, Atom wanted) {
@@ -66,17 +130,25 @@ std::string describe(const WindowGeometry& geometry) {
            std::to_string(geometry.x) + "+" + std::to_string(geometry.y);
 }
 
-std::vector<WindowId> topLevelWindows(XConnection& x) {
-    WindowId root = 0;
-    WindowId parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    std::vector<WindowId> windows;
-    if (XQueryTree(x.display(), x.root(), &root, &parent, &children, &count) != 0) {
-        windows.assign(children, children + count);
-        XFree(children);
+std::vector<WindowId> topLevelWindows(XConnection& x) { return childrenOf(x, x.root()); }
+
+std::vector<WindowId> clientWindows(XConnection& x) {
+    const bool managed = hasWindowManager(x);
+    std::vector<WindowId> clients;
+    for (const WindowId window : viewableWindows(x, WindowKind::Managed)) {
+        if (!managed) {
+            clients.push_back(window);
+        } else if (hasProperty(x, window, "WM_STATE")) {
+            clients.push_back(window);  // managed without a frame
+        } else if (const auto client = managedClientIn(x, window, 3)) {
+            clients.push_back(*client);
+        }
     }
-    return windows;
+    return clients;
+}
+
+bool hasWindowManager(XConnection& x) {
+    return hasProperty(x, x.root(), "_NET_SUPPORTING_WM_CHECK");
 }
 
 std::string windowTitle(XConnection& x, WindowId window) {
@@ -131,7 +203,7 @@ WindowGeometry windowGeometry(XConnection& x, WindowId window) {
 WindowId waitForWindow(XConnection& x, const std::string& title, pid_t owner,
                        Milliseconds timeout) {
     const auto findIt = [&]() -> std::optional<WindowId> {
-        for (const WindowId window : topLevelWindows(x)) {
+        for (const WindowId window : clientWindows(x)) {
             if (isProgramWindow(x, window, title, owner)) {
                 return window;
             }
@@ -141,15 +213,18 @@ WindowId waitForWindow(XConnection& x, const std::string& title, pid_t owner,
     return *waitFor(
         "a viewable window titled \"" + title + "\"", timeout, findIt,
         [](const std::optional<WindowId>& found) { return found.has_value(); },
-        [&](const std::optional<WindowId>&) { return describeTopLevelWindows(x); });
+        [&](const std::optional<WindowId>&) { return describeClientWindows(x); });
 }
 
 std::vector<WindowId> viewableWindows(XConnection& x, WindowKind kind) {
     const bool wantPopups = kind == WindowKind::Popup;
+    // A window manager keeps a tiny window of its own mapped off the screen
+    // to show that it runs; it is nobody's pop-up.
+    const WindowId windowManagerMark = windowProperty(x, x.root(), "_NET_SUPPORTING_WM_CHECK");
     std::vector<WindowId> found;
     for (const WindowId window : topLevelWindows(x)) {
         const auto attributes = attributesOf(x, window);
-        if (attributes && attributes->map_state == IsViewable &&
+        if (window != windowManagerMark && attributes && attributes->map_state == IsViewable &&
             (attributes->override_redirect != 0) == wantPopups) {
             found.push_back(window);
         }
@@ -208,6 +283,39 @@ void requestClose(XConnection& x, WindowId window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(x.display(), window, False, NoEventMask, &event);
     x.syncAndCheck("sending WM_DELETE_WINDOW to window " + std::to_string(window));
+}
+
+void requestCloseThroughWindowManager(XConnection& x, WindowId window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = x.atom("_NET_CLOSE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // source: a pager or other direct user action
+    XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    x.syncAndCheck("asking the window manager to close window " + std::to_string(window));
+}
+
+WindowId parentOf(XConnection& x, WindowId window) {
+    WindowId root = 0;
+    WindowId parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x.display(), window, &root, &parent, &children, &count) != 0 &&
+        children != nullptr) {
+        XFree(children);
+    }
+    x.syncAndCheck("asking for the parent of window " + std::to_string(window));
+    return parent;
+}
+
+WindowId focusedWindow(XConnection& x) {
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(x.display(), &focus, &revertTo);
+    return focus;
 }
 
 }  // namespace x11_harness

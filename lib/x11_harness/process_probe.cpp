@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace x11_harness {
 namespace {
 
 std::string processDirectory(pid_t pid) { return "/proc/" + std::to_string(pid); }
@@ -74,4 +74,4 @@ long long peakResidentKib(pid_t pid) {
     return kib;
 }
 
-}  // namespace bench
+}  // namespace x11_harness

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+#include "program_session.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "x_capture.h"
+#include "x_input.h"
+
+namespace driver {
+namespace {
+
+// X button numbers.
+constexpr unsigned int LEFT_BUTTON = 1;
+constexpr unsigned int RIGHT_BUTTON = 3;
+
+// The key pictureAfterPendingInput types: an ordinary key, which the
+// program only reports and which changes nothing on screen.
+constexpr KeySymbol MARKER_KEY = XK_period;
+
+// How often start-up checks whether the program is still alive.
+constexpr x11_harness::Milliseconds LIFE_CHECK{100};
+
+x11_harness::ProcessOptions processOptions(const TestDisplay& display,
+                                           const SessionOptions& options) {
+    x11_harness::ProcessOptions process;
+    process.arguments = options.wrapper;
+    process.arguments.push_back(options.program.empty() ? programPath() : options.program);
+    process.arguments.insert(process.arguments.end(), options.arguments.begin(),
+                             options.arguments.end());
+    process.environment = display.clientEnvironment();
+    process.environment.insert(process.environment.end(), options.environment.begin(),
+                               options.environment.end());
+    process.console = options.console;
+    return process;
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+std::string programPath() {
+    const char* chosen = std::getenv("GLUT_ALAP_PROGRAM");
+    return chosen != nullptr && *chosen != '\0' ? chosen : GLUT_ALAP_BUILT_PROGRAM;
+}
+
+std::vector<std::string> frozenClockEnvironment() {
+    std::string preload = GLUT_ALAP_FAKETIME_LIBRARY;
+    if (const char* already = std::getenv("LD_PRELOAD"); already != nullptr && *already != '\0') {
+        preload += std::string(":") + already;
+    }
+    // An absolute time without "@" is one that stands still.
+    return {"LD_PRELOAD=" + preload, "FAKETIME=2026-01-01 00:00:00"};
+}
+
+SessionOptions withArguments(std::vector<std::string> arguments) {
+    SessionOptions options;
+    options.arguments = std::move(arguments);
+    return options;
+}
+
+ProgramSession::ProgramSession(TestDisplay& display, SessionOptions options)
+    : display_(display), options_(std::move(options)), timeouts_(timeoutsFor(options_.wrapper)) {
+    display_.waitUntilNoWindowsLeft();
+    // Watching before the start: not even the first frame can be missed.
+    frames_ = std::make_unique<x11_harness::FrameWatch>(x(), WINDOW_TITLE);
+    launchTime_ = x11_harness::Clock::now();
+    process_ = std::make_unique<x11_harness::ChildProcess>(processOptions(display_, options_));
+    try {
+        waitForWindow();
+        placeOnScreen();
+        waitForFirstFrame();
+        firstPicture_ = frames_->capture();
+        takeFocus();
+    } catch (...) {
+        process_->stop();
+        throw;
+    }
+}
+
+ProgramSession::~ProgramSession() {
+    // A destructor must not throw: report clean-up trouble and carry on.
+    try {
+        x11_harness::releaseHeldInput(x());
+        process_->stop();
+        frames_.reset();
+        display_.waitUntilNoWindowsLeft();
+    } catch (const std::exception& error) {
+        std::cerr << "cleaning up after the program failed: " << error.what() << '\n';
+    }
+}
+
+// Looks in short slices, so that a program that ends before it shows its
+// window (no GL, a bad option) is reported at once, not after the timeout.
+void ProgramSession::waitForWindow() {
+    const pid_t owner = options_.anyWindowOwner ? 0 : process_->pid();
+    const auto deadline = x11_harness::Clock::now() + timeouts_.start;
+    for (;;) {
+        if (!process_->isRunning()) {
+            reportEarlyEnd("before its window appeared");
+        }
+        try {
+            window_ = x11_harness::waitForWindow(x(), WINDOW_TITLE, owner, LIFE_CHECK);
+            return;
+        } catch (const x11_harness::TimeoutError&) {
+            if (x11_harness::Clock::now() >= deadline) {
+                throw;
+            }
+        }
+    }
+}
+
+void ProgramSession::waitForFirstFrame() {
+    const auto deadline = x11_harness::Clock::now() + timeouts_.start;
+    while (!frames_->collectUntilFrames(1, x11_harness::Clock::now() + LIFE_CHECK)) {
+        if (!process_->isRunning()) {
+            reportEarlyEnd("before its first frame");
+        }
+        if (x11_harness::Clock::now() >= deadline) {
+            frames_->waitForFrames(1,
+                                   x11_harness::Milliseconds{0});  // throws, saying what was seen
+        }
+    }
+}
+
+void ProgramSession::reportEarlyEnd(const std::string& stage) {
+    const auto status = process_->waitForExit(timeouts_.exit);
+    throw ProgramEnded("the program " + status.describe() + " " + stage + "; its error output: \"" +
+                       x11_harness::printable(process_->errorOutput()) + "\"");
+}
+
+void ProgramSession::placeOnScreen() {
+    // Without a window manager nobody places the window, and the toolkit's
+    // "anywhere" position may leave an edge off the screen, where pixels
+    // cannot be read back. Put it where a window manager might.
+    const auto placed = geometry();
+    if (!display_.hasWindowManager() && (placed.x < 0 || placed.y < 0)) {
+        x11_harness::moveWindow(x(), window_, std::max(placed.x, 0), std::max(placed.y, 0));
+    }
+}
+
+void ProgramSession::takeFocus() {
+    const auto placed = geometry();
+    pointAt(placed.width / 2, placed.height / 2);
+    if (display_.hasWindowManager()) {
+        // The user's click: the window manager raises and focuses the
+        // window. The program has no mouse handler, so the click is all.
+        x11_harness::pressButton(x(), LEFT_BUTTON);
+        x11_harness::releaseButton(x(), LEFT_BUTTON);
+    } else {
+        x11_harness::focusWindow(x(), window_);
+    }
+}
+
+x11_harness::WindowGeometry ProgramSession::geometry() const {
+    return x11_harness::windowGeometry(x(), window_);
+}
+
+RgbImage ProgramSession::capture() const { return x11_harness::captureWindow(x(), window_); }
+
+x11_harness::FramePicture ProgramSession::waitForFrames(std::size_t count) {
+    frames_->collectPending();
+    frames_->waitForFrames(frames_->frameCount() + count, timeouts_.reaction);
+    return frames_->capture();
+}
+
+RgbImage ProgramSession::pictureWhere(const std::function<bool(const RgbImage&)>& accept) {
+    const auto deadline = x11_harness::Clock::now() + timeouts_.reaction;
+    RgbImage picture = frames_->capture().image;
+    while (!accept(picture) && x11_harness::Clock::now() < deadline) {
+        if (frames_->collectUntilFrames(frames_->frameCount() + 1, deadline)) {
+            picture = frames_->capture().image;
+        }
+    }
+    return picture;
+}
+
+RgbImage ProgramSession::pictureAfterPendingInput() {
+    const std::size_t linesBefore = lineCount(process_->output());
+    type(MARKER_KEY);
+    waitForLines(linesBefore + 1);
+    return waitForFrames(2).image;
+}
+
+void ProgramSession::pointAt(int windowX, int windowY) {
+    x11_harness::movePointerTo(x(), window_, windowX, windowY);
+}
+
+void ProgramSession::type(KeySymbol key, const std::vector<KeySymbol>& modifiers) {
+    x11_harness::tapKey(x(), key, modifiers);
+}
+
+void ProgramSession::typeRepeatedly(KeySymbol key, int times) {
+    for (int i = 0; i < times; ++i) {
+        type(key);
+    }
+}
+
+void ProgramSession::chooseFromMenu(MenuEntry entry) {
+    x11_harness::pressButton(x(), RIGHT_BUTTON);
+    const WindowId menu = x11_harness::waitForPopup(x(), timeouts_.reaction);
+    const auto menuGeometry = x11_harness::windowGeometry(x(), menu);
+    // The entries are equally tall and fill the menu, apart from a thin
+    // border; the middle of entry i (0-based) of n is (2i + 1) / 2n of the
+    // way down, well inside the entry whatever the border.
+    const int position = menuPosition(entry);
+    const int count = static_cast<int>(MENU_ENTRIES.size());
+    const int entryMiddle = menuGeometry.height * (2 * position + 1) / (2 * count);
+    x11_harness::movePointerTo(x(), menu, menuGeometry.width / 2, entryMiddle);
+    x11_harness::releaseButton(x(), RIGHT_BUTTON);
+    x11_harness::waitForNoPopup(x(), timeouts_.reaction);
+}
+
+void ProgramSession::closeWindow() {
+    if (display_.hasWindowManager()) {
+        x11_harness::requestCloseThroughWindowManager(x(), window_);
+    } else {
+        x11_harness::requestClose(x(), window_);  // what a window manager would send
+    }
+}
+
+std::string ProgramSession::waitForOutput(const std::string& what,
+                                          const std::function<bool(const std::string&)>& accept) {
+    return process_->waitForOutput(what, timeouts_.reaction, accept);
+}
+
+std::string ProgramSession::waitForLines(std::size_t count) {
+    return process_->waitForLines(count, timeouts_.reaction);
+}
+
+x11_harness::ExitStatus ProgramSession::waitForExit() {
+    return process_->waitForExit(timeouts_.exit);
+}
+
+}  // namespace driver
