@@ -23,9 +23,20 @@ fi
 
 purposes=(build)
 targets=(glut-alap)
+tools=OFF
 if [ "$has_display" = no ]; then
     purposes+=(capture)
     targets+=(glut-alap-capture)
+    tools=ON
+fi
+# A new build folder is configured without the tests and benchmarks, which need
+# more packages; one that has them keeps them (scripts/test.sh builds there too).
+configure_options=()
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    configure_options=(-DGLUT_ALAP_BUILD_TESTS=OFF -DGLUT_ALAP_BUILD_BENCH=OFF
+        -DGLUT_ALAP_BUILD_TOOLS="$tools")
+elif [ "$tools" = ON ]; then
+    configure_options=(-DGLUT_ALAP_BUILD_TOOLS=ON)
 fi
 
 # Runs a build step into the build log; on failure shows the log's end.
@@ -43,7 +54,7 @@ echo "Building ${targets[*]} in $build_dir (log: $logs/build.log)"
 mkdir -p "$logs"
 : >"$logs/build.log"
 build_step cmake -S . -B "$build_dir" -G Ninja \
-    -DGLUT_ALAP_WARNINGS_AS_ERRORS="${GLUT_ALAP_WARNINGS_AS_ERRORS:-OFF}"
+    -DGLUT_ALAP_WARNINGS_AS_ERRORS="${GLUT_ALAP_WARNINGS_AS_ERRORS:-OFF}" "${configure_options[@]}"
 build_step cmake --build "$build_dir" --target "${targets[@]}"
 
 if [ "$has_display" = yes ]; then

@@ -7,8 +7,8 @@
 #   3. checks that its dependencies name freeglut and the GL libraries;
 #   4. installs it with apt (which brings those in), and finds the manual
 #      page and menu entry where the system looks for them;
-#   5. runs the installed /usr/bin/glut-alap on a virtual X server and checks
-#      its window title and first picture;
+#   5. runs the end-to-end window and picture tests against the installed
+#      /usr/bin/glut-alap (each on its own virtual X server);
 #   6. removes the package again if it was not installed before.
 #
 # It installs into the system, so it needs root (or sudo) and is not run by
@@ -23,12 +23,16 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo=sudo
 fi
 
-echo "== Installing what building and checking the package needs"
-scripts/install-deps.sh --log "$build_dir/logs/install-deps.log" build capture package
+# The window's title, size and placement, and the picture drawn in it.
+e2e_filter='Window.*:*/PictureInWindow.*:*/PictureAfterResize.*:Caption.*'
 
-echo "== Building the package in $build_dir"
-cmake -S . -B "$build_dir" -G Ninja >/dev/null
-cmake --build "$build_dir" --target glut-alap glut-alap-capture
+echo "== Installing what building and checking the package needs"
+scripts/install-deps.sh --log "$build_dir/logs/install-deps.log" build capture test package
+
+echo "== Building the package and the end-to-end tests in $build_dir"
+cmake -S . -B "$build_dir" -G Ninja -DGLUT_ALAP_BUILD_TESTS=ON -DGLUT_ALAP_BUILD_TOOLS=OFF \
+    -DGLUT_ALAP_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build_dir" --target glut-alap e2e_tests
 rm -rf "$build_dir/package"
 cpack --config "$build_dir/CPackConfig.cmake" -B "$build_dir/package"
 package=$(realpath "$build_dir"/package/glut-alap_*.deb)
@@ -73,38 +77,14 @@ echo "== The installed manual page and menu entry"
 man --where 6 glut-alap
 ls /usr/share/applications/org.example.glut_alap.desktop /usr/share/icons/hicolor/48x48/apps/glut-alap.png
 
-echo "== Running $installed on a virtual X server"
-# The capture tool waits for a window titled exactly "GLUT Alap" that belongs
-# to the process it started, and fails otherwise: that is the title check.
-out="$build_dir/package/first-frame"
-"$build_dir/glut-alap-capture" --program "$installed" --frames 1 --out "$out" -- -geometry 300x300
-frame="$out/frame-01.png"
-
-# Probes of the first frame, in pixels of the 300x300 window: 6 pixels per
-# scene unit, the scene's origin at (150, 150), y growing downwards.
-colour_at() {  # colour_at X Y: the pixel's colour as #RRGGBB
-    convert "$frame" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'
-}
-failures=0
-probe() {  # probe WHAT X Y EXPECTED
-    local seen
-    seen=$(colour_at "$2" "$3")
-    if [ "$seen" != "$4" ]; then
-        echo "FAILED: $1 at ($2, $3): expected $4, observed $seen"
-        failures=$((failures + 1))
-    fi
-}
-probe "trunk (green, below the figure)" 150 200 "#00CC00"
-probe "figure body (white, beside the trunk)" 143 100 "#FFFFFF"
-probe "background (black)" 50 200 "#000000"
-caption_colours=$(convert "$frame" -crop 200x18+30+14 +repage -format '%k' info:)
-if [ "$caption_colours" -lt 2 ]; then
-    echo "FAILED: no caption near the top-left corner"
-    failures=$((failures + 1))
-fi
-
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) of $frame failed"
+echo "== The end-to-end window and picture tests, on $installed"
+e2e_tests="$build_dir/tests/e2e/e2e_tests"
+# A filter that matches nothing would pass without testing anything.
+selected=$("$e2e_tests" --gtest_filter="$e2e_filter" --gtest_list_tests | grep -c '^  ' || true)
+if [ "$selected" -eq 0 ]; then
+    echo "FAILED: no end-to-end test matches $e2e_filter" >&2
     exit 1
 fi
-echo "The installed program opened its window and drew the first frame: package check passed"
+# The driver runs $GLUT_ALAP_PROGRAM instead of the program in the build folder.
+GLUT_ALAP_PROGRAM=$installed "$e2e_tests" --gtest_filter="$e2e_filter"
+echo "The installed program passed the window and picture tests: package check passed"
