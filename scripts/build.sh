@@ -5,11 +5,17 @@
 #
 # Everything is built: the tests, tools and benchmarks are switched on even in
 # a build folder that scripts/run.sh configured without them.
+#
+# GLUT_ALAP_WARNINGS_AS_ERRORS=ON|OFF in the environment sets that option;
+# unset, a build directory keeps whatever it was configured with (OFF for a
+# new one), so a plain rebuild never switches -Werror off behind CI's back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja \
-    -DGLUT_ALAP_WARNINGS_AS_ERRORS="${GLUT_ALAP_WARNINGS_AS_ERRORS:-OFF}" \
-    -DGLUT_ALAP_BUILD_TESTS=ON -DGLUT_ALAP_BUILD_TOOLS=ON -DGLUT_ALAP_BUILD_BENCH=ON "$@"
+options=(-DGLUT_ALAP_BUILD_TESTS=ON -DGLUT_ALAP_BUILD_TOOLS=ON -DGLUT_ALAP_BUILD_BENCH=ON)
+if [ -n "${GLUT_ALAP_WARNINGS_AS_ERRORS:-}" ]; then
+    options+=(-DGLUT_ALAP_WARNINGS_AS_ERRORS="$GLUT_ALAP_WARNINGS_AS_ERRORS")
+fi
+cmake -S . -B "$build_dir" -G Ninja "${options[@]}" "$@"
 cmake --build "$build_dir"

@@ -53,8 +53,10 @@ scripts/install-deps.sh --log "$logs/install-deps.log" "${purposes[@]}"
 echo "Building ${targets[*]} in $build_dir (log: $logs/build.log)"
 mkdir -p "$logs"
 : >"$logs/build.log"
-build_step cmake -S . -B "$build_dir" -G Ninja \
-    -DGLUT_ALAP_WARNINGS_AS_ERRORS="${GLUT_ALAP_WARNINGS_AS_ERRORS:-OFF}" "${configure_options[@]}"
+if [ -n "${GLUT_ALAP_WARNINGS_AS_ERRORS:-}" ]; then
+    configure_options+=(-DGLUT_ALAP_WARNINGS_AS_ERRORS="$GLUT_ALAP_WARNINGS_AS_ERRORS")
+fi
+build_step cmake -S . -B "$build_dir" -G Ninja "${configure_options[@]}"
 build_step cmake --build "$build_dir" --target "${targets[@]}"
 
 if [ "$has_display" = yes ]; then

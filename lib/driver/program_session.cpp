@@ -2,8 +2,10 @@
 #include "program_session.h"
 
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -35,6 +37,8 @@ x11_harness::ProcessOptions processOptions(const TestDisplay& display,
     process.environment.insert(process.environment.end(), options.environment.begin(),
                                options.environment.end());
     process.console = options.console;
+    process.outputFile = options.outputFile;
+    process.closeErrorOutput = options.closeErrorOutput;
     return process;
 }
 
@@ -49,13 +53,51 @@ std::string programPath() {
     return chosen != nullptr && *chosen != '\0' ? chosen : GLUT_ALAP_BUILT_PROGRAM;
 }
 
-std::vector<std::string> frozenClockEnvironment() {
+HeldClock::HeldClock() {
+    char pattern[] = "/tmp/glut-alap-clock-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        throw std::runtime_error("cannot make a folder for the program's clock");
+    }
+    directory_ = pattern;
+    write();
+}
+
+HeldClock::~HeldClock() {
+    std::remove((directory_ + "/clock").c_str());
+    ::rmdir(directory_.c_str());
+}
+
+std::vector<std::string> HeldClock::environment() const {
     std::string preload = GLUT_ALAP_FAKETIME_LIBRARY;
     if (const char* already = std::getenv("LD_PRELOAD"); already != nullptr && *already != '\0') {
         preload += std::string(":") + already;
     }
-    // An absolute time without "@" is one that stands still.
-    return {"LD_PRELOAD=" + preload, "FAKETIME=2026-01-01 00:00:00"};
+    // The file is read again at every look at the clock.
+    return {"LD_PRELOAD=" + preload, "FAKETIME_TIMESTAMP_FILE=" + directory_ + "/clock",
+            "FAKETIME_NO_CACHE=1"};
+}
+
+void HeldClock::advanceBy(std::chrono::milliseconds step) {
+    elapsed_ += step;
+    write();
+}
+
+// "+S.mmm x0": the real time shifted by S seconds and then running at speed
+// zero, that is, standing still at the start plus S. Written beside the
+// clock and renamed over it, so the program never reads half a line.
+void HeldClock::write() const {
+    char line[64];
+    std::snprintf(line, sizeof line, "+%lld.%03lld x0\n",
+                  static_cast<long long>(elapsed_.count() / 1000),
+                  static_cast<long long>(elapsed_.count() % 1000));
+    const std::string next = directory_ + "/clock.next";
+    std::FILE* file = std::fopen(next.c_str(), "w");
+    if (file == nullptr || std::fputs(line, file) < 0 || std::fclose(file) != 0) {
+        throw std::runtime_error("cannot write the program's clock in " + directory_);
+    }
+    if (std::rename(next.c_str(), (directory_ + "/clock").c_str()) != 0) {
+        throw std::runtime_error("cannot set the program's clock in " + directory_);
+    }
 }
 
 SessionOptions withArguments(std::vector<std::string> arguments) {

@@ -4,6 +4,7 @@
 // that drives the program does it through this one type.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -29,10 +30,31 @@ using x11_harness::WindowId;
 // /usr/bin/glut-alap, say), otherwise the one built with the driver.
 std::string programPath();
 
-// Environment entries that hold the program's clock still (libfaketime):
-// no animation step ever fires, so the first frame stays until input asks
-// for another. Keeps any library already preloaded.
-std::vector<std::string> frozenClockEnvironment();
+// The program's clock, held still and moved on only when told, through
+// libfaketime: no animation step fires until the clock is advanced, so a
+// picture stays until input or the test asks for another. With the clock
+// advanced by one timer period at a time, the program draws exactly one
+// animation step per advance, however busy the machine is.
+class HeldClock {
+public:
+    HeldClock();
+    ~HeldClock();
+
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+
+    // Entries for SessionOptions::environment. Keeps any library already
+    // preloaded (a sanitizer build preloads the GL driver).
+    std::vector<std::string> environment() const;
+    // Moves the program's clock on by `step` at once.
+    void advanceBy(std::chrono::milliseconds step);
+
+private:
+    void write() const;
+
+    std::string directory_;
+    std::chrono::milliseconds elapsed_{0};
+};
 
 struct SessionOptions {
     // Given to the program after its own name (toolkit options).
@@ -42,6 +64,10 @@ struct SessionOptions {
     // "NAME=value" entries added to the display's environment.
     std::vector<std::string> environment;
     Console console = Console::Terminal;
+    // Console::File: where standard output goes.
+    std::string outputFile;
+    // Start the program with standard error closed too.
+    bool closeErrorOutput = false;
     // Empty: programPath().
     std::string program;
     // Accept the window whatever process it names as its owner: a wrapper

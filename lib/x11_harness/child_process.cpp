@@ -99,13 +99,23 @@ std::vector<char*> cStringArray(std::vector<std::string>& strings) {
     return pointers;
 }
 
-// Descriptors the child's standard streams are connected to.
+// Descriptors the child's standard streams are connected to; -1 leaves
+// the stream closed.
 struct ChildStreams {
     int input;
     int output;
     int error;
     bool isTerminal;
 };
+
+// Makes `target` a copy of `fd`, or closes it for -1.
+void connectStream(int fd, int target) {
+    if (fd < 0) {
+        ::close(target);
+    } else {
+        ::dup2(fd, target);
+    }
+}
 
 // Runs in the child between fork and exec. Only async-signal-safe calls are
 // allowed here, because other threads of the test process may have held
@@ -127,9 +137,9 @@ struct ChildStreams {
     if (streams.isTerminal) {
         ::ioctl(streams.output, TIOCSCTTY, 0);
     }
-    ::dup2(streams.input, STDIN_FILENO);
-    ::dup2(streams.output, STDOUT_FILENO);
-    ::dup2(streams.error, STDERR_FILENO);
+    connectStream(streams.input, STDIN_FILENO);
+    connectStream(streams.output, STDOUT_FILENO);
+    connectStream(streams.error, STDERR_FILENO);
     if (inheritedFd >= 0) {
         ::fcntl(inheritedFd, F_SETFD, 0);
     }
@@ -206,15 +216,35 @@ ChildProcess::ChildProcess(const ProcessOptions& options) {
     Pipe errorPipe = makePipe();
     Pipe outputPipe;
     Terminal terminal;
-    UniqueFd nullInput;
+    UniqueFd nullInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    UniqueFd outputFile;
+    const int error = options.closeErrorOutput ? -1 : errorPipe.writeEnd.get();
     ChildStreams streams{};
-    if (options.console == Console::Terminal) {
-        terminal = makeTerminal();
-        streams = {terminal.console.get(), terminal.console.get(), errorPipe.writeEnd.get(), true};
-    } else {
-        outputPipe = makePipe();
-        nullInput.reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-        streams = {nullInput.get(), outputPipe.writeEnd.get(), errorPipe.writeEnd.get(), false};
+    switch (options.console) {
+        case Console::Terminal:
+            terminal = makeTerminal();
+            streams = {terminal.console.get(), terminal.console.get(), error, true};
+            break;
+        case Console::Pipe:
+            outputPipe = makePipe();
+            streams = {nullInput.get(), outputPipe.writeEnd.get(), error, false};
+            break;
+        case Console::File:
+            outputFile.reset(::open(options.outputFile.c_str(),
+                                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+            if (!outputFile.isOpen()) {
+                throwSystemError("cannot create " + options.outputFile);
+            }
+            streams = {nullInput.get(), outputFile.get(), error, false};
+            break;
+        case Console::Closed:
+            streams = {nullInput.get(), -1, error, false};
+            break;
+        case Console::PipeWithoutReader:
+            outputPipe = makePipe();
+            outputPipe.readEnd.reset();  // nobody will ever read
+            streams = {nullInput.get(), outputPipe.writeEnd.get(), error, false};
+            break;
     }
     Pipe stopPipe = makePipe();
 
@@ -233,6 +263,9 @@ ChildProcess::ChildProcess(const ProcessOptions& options) {
     // that end-of-file arrives once the child (the only holder left) exits.
     outputFd_ = options.console == Console::Terminal ? std::move(terminal.controller)
                                                      : std::move(outputPipe.readEnd);
+    if (options.closeErrorOutput) {
+        errorPipe.readEnd.reset();
+    }
     errorFd_ = std::move(errorPipe.readEnd);
     stopReadingFd_ = std::move(stopPipe.readEnd);
     stopReadingSignal_ = std::move(stopPipe.writeEnd);
@@ -245,6 +278,12 @@ ChildProcess::ChildProcess(const ProcessOptions& options) {
 }
 
 ChildProcess::~ChildProcess() { stop(); }
+
+void ChildProcess::signal(int signalNumber) {
+    if (isRunning()) {
+        ::kill(pid_, signalNumber);
+    }
+}
 
 std::string ChildProcess::output() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -332,8 +371,8 @@ void ChildProcess::finishReading() {
 // blocks on a full pipe, until both streams end or finishReading() asks it
 // to take what is left and stop.
 void ChildProcess::readUntilClosed() {
-    bool outputOpen = true;
-    bool errorOpen = true;
+    bool outputOpen = outputFd_.isOpen();
+    bool errorOpen = errorFd_.isOpen();
     while (outputOpen || errorOpen) {
         pollfd watched[] = {{outputOpen ? outputFd_.get() : -1, POLLIN, 0},
                             {errorOpen ? errorFd_.get() : -1, POLLIN, 0},

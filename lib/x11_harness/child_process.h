@@ -28,6 +28,15 @@ enum class Console {
     // A pipe: standard output is fully buffered by the C library, so only
     // explicitly flushed text (or text flushed at exit) arrives.
     Pipe,
+    // A file (ProcessOptions::outputFile), fully buffered like a pipe; the
+    // caller reads the file. Standard input is /dev/null.
+    File,
+    // Standard output closed, as `program >&-` starts it; with
+    // ProcessOptions::closeErrorOutput, standard error too.
+    Closed,
+    // A pipe whose reader has gone, as after `program | head -1` once head
+    // has exited: every write fails (or raises SIGPIPE).
+    PipeWithoutReader,
 };
 
 struct ProcessOptions {
@@ -36,6 +45,10 @@ struct ProcessOptions {
     // "NAME=value" entries that replace or extend the caller's environment.
     std::vector<std::string> environment;
     Console console = Console::Pipe;
+    // Where standard output goes with Console::File (created or truncated).
+    std::string outputFile;
+    // Start the child with standard error closed as well (Console::Closed).
+    bool closeErrorOutput = false;
     // One extra descriptor the child keeps open under the same number (for
     // example the pipe that Xvfb reports its display number on), or -1.
     int inheritedFd = -1;
@@ -84,6 +97,9 @@ public:
     // Waits for the child to end by itself; throws TimeoutError if it does
     // not. Output written before the end has been collected when this returns.
     ExitStatus waitForExit(Milliseconds timeout);
+
+    // Sends `signal` to the child.
+    void signal(int signalNumber);
 
     // Ends the child: SIGTERM, then SIGKILL if it has not ended within a
     // grace period. Reaps it and collects the rest of its output. Safe to

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Catches an animation that stalls, misplaces the figure, steps wrongly, or never restarts.
+// Catches an animation that stalls, misplaces the figure, steps wrongly, runs at the wrong
+// speed, or never restarts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +23,11 @@ using x11_harness::Clock;
 // 12.8 pixels per unit: one height step of 0.25 units is 3.2 pixels.
 constexpr int WINDOW_SIZE = 640;
 
-// The first descent and the jump back to the top take about 10 s at ten
-// ticks a second; give a slow machine twice that before giving up.
-constexpr x11_harness::Milliseconds RECORDING_LIMIT{25000};
+// The steps watched with the clock held: the first descent, the jump back
+// to the top, and one more.
+constexpr int RECORDED_TICKS = TICKS_TO_BOTTOM + 2;
+// How long the speed is watched on the real clock.
+constexpr x11_harness::Milliseconds SPEED_WATCH{3000};
 
 // "About ten ticks a second": the toolkit's timer fires no earlier than
 // asked, and may fire late on a busy machine, but never makes up late ticks.
@@ -34,21 +37,21 @@ constexpr double MAX_TICKS_PER_SECOND = 10.5;
 // number of steps; the body's top and bottom edges may each be a pixel off.
 constexpr double HEIGHT_TOLERANCE_PX = 1.5;
 
-// One frame as the window showed it: its number (1 for the first), when
-// it arrived, and where the body and the cone were.
+// One frame as the window showed it: its number (1 for the first) and
+// where the body and the cone were.
 struct Sample {
     std::size_t frame;
-    Clock::time_point arrived;
     std::optional<Rect> body;
     std::optional<Rect> cone;
 };
 
-// A frame of the first descent, with the figure's height and the number of
-// ticks that height shows.
+// A frame of the first descent: the figure's height, the number of steps
+// that height shows, and how many timer periods the clock had moved on.
 struct DescentSample {
     Sample sample;
     double height;
     int tick;
+    int periods;
 };
 
 struct Recording {
@@ -72,47 +75,36 @@ int ticksFor(double height) {
     return static_cast<int>(std::lround((START_HEIGHT - height) / HEIGHT_STEP));
 }
 
-Sample sampleOf(ProgramSession& program, const x11_harness::FramePicture& picture,
-                const Rect& strip) {
-    const auto& times = program.frames().frameTimes();
-    return {picture.frame, times.at(picture.frame - 1),
-            boundingBox(picture.image, BODY_WHITE, COLOUR_TOLERANCE, strip),
+Sample sampleOf(const x11_harness::FramePicture& picture, const Rect& strip) {
+    return {picture.frame, boundingBox(picture.image, BODY_WHITE, COLOUR_TOLERANCE, strip),
             boundingBox(picture.image, CONE_RED, COLOUR_TOLERANCE, strip)};
 }
 
-// Looks at every frame the program draws, from the first until the one
-// after the figure has jumped back to the top. Each picture is read with
-// the number of the frame it shows, so a frame that came and went while
-// another was being read is known to be missing, not guessed at.
-Recording recordFirstDescent(ProgramSession& program, const SceneView& view) {
+// Moves the program's held clock on one timer period at a time and reads
+// the frame each period draws: every step of the first descent is seen,
+// however busy the machine is.
+Recording recordFirstDescent(ProgramSession& program, HeldClock& clock, const SceneView& view) {
     const Rect strip = view.pixelsOf(figureStrip(view));
-    const auto deadline = Clock::now() + RECORDING_LIMIT;
     Recording recording;
-    Sample sample = sampleOf(program, program.firstPicture(), strip);
-    while (Clock::now() < deadline) {
-        if (sample.body) {
-            const double height = bodyHeight(*sample.body, view);
-            if (ticksFor(height) < -1) {
-                recording.restart = sample;
-                break;
-            }
-            recording.descent.push_back({sample, height, ticksFor(height)});
+    Sample sample = sampleOf(program.firstPicture(), strip);
+    for (int periods = 0; periods <= RECORDED_TICKS; ++periods) {
+        if (!sample.body) {
+            ADD_FAILURE() << "frame " << sample.frame << " shows no figure";
+            break;
         }
-        program.frames().collectUntilFrames(sample.frame + 1, deadline);
-        sample = sampleOf(program, program.captureFrame(), strip);
+        const double height = bodyHeight(*sample.body, view);
+        if (ticksFor(height) < -1) {
+            recording.restart = sample;
+            break;
+        }
+        recording.descent.push_back({sample, height, ticksFor(height), periods});
+        program.frames().collectPending();
+        const std::size_t framesBefore = program.frames().frameCount();
+        clock.advanceBy(FRAME_PERIOD);
+        program.frames().waitForFrames(framesBefore + 1, program.timeouts().reaction);
+        sample = sampleOf(program.captureFrame(), strip);
     }
     return recording;
-}
-
-// Every frame of the descent was seen: no frame number is skipped.
-void expectEveryFrameSeen(const Recording& recording) {
-    for (std::size_t i = 1; i < recording.descent.size(); ++i) {
-        const auto& earlier = recording.descent[i - 1].sample;
-        const auto& later = recording.descent[i].sample;
-        EXPECT_EQ(later.frame, earlier.frame + 1)
-            << "frames " << earlier.frame + 1 << " to " << later.frame - 1
-            << " were replaced before they could be read";
-    }
 }
 
 void expectHeightsOnGrid(const Recording& recording, const SceneView& view) {
@@ -129,36 +121,17 @@ void expectHeightsOnGrid(const Recording& recording, const SceneView& view) {
     }
 }
 
-// The first frame shows the start height, and from one frame to the next
-// the height falls by exactly one step. (A frame the toolkit redraws for
-// the window system, between two ticks, repeats a height.)
-void expectSingleStepsDownFromTheStart(const Recording& recording) {
+// The first frame shows the start height, and each timer period moves the
+// figure down by exactly one step.
+void expectOneStepPerTick(const Recording& recording) {
     ASSERT_EQ(recording.descent.front().sample.frame, 1u) << "the first frame was not seen";
-    EXPECT_EQ(recording.descent.front().tick, 0)
-        << "the first frame shows height " << recording.descent.front().height << ", not "
-        << START_HEIGHT;
     int reported = 0;
-    for (std::size_t i = 1; i < recording.descent.size(); ++i) {
-        const DescentSample& earlier = recording.descent[i - 1];
-        const DescentSample& later = recording.descent[i];
-        const int step = later.tick - earlier.tick;
-        const auto frames = static_cast<int>(later.sample.frame - earlier.sample.frame);
-        if ((step < 0 || step > frames) && ++reported <= 5) {
-            ADD_FAILURE() << "height went from " << earlier.height << " to " << later.height
-                          << " in " << frames << " frame(s), instead of falling by " << HEIGHT_STEP
-                          << " a frame";
+    for (const DescentSample& seen : recording.descent) {
+        if (seen.tick != seen.periods && ++reported <= 5) {
+            ADD_FAILURE() << "after " << seen.periods << " timer periods the height is "
+                          << seen.height << ", " << seen.tick << " steps below " << START_HEIGHT;
         }
     }
-}
-
-void expectAboutTenTicksASecond(const Recording& recording) {
-    const DescentSample& first = recording.descent.front();
-    const DescentSample& last = recording.descent.back();
-    const double seconds =
-        std::chrono::duration<double>(last.sample.arrived - first.sample.arrived).count();
-    const double ticksPerSecond = (last.tick - first.tick) / seconds;
-    EXPECT_GE(ticksPerSecond, MIN_TICKS_PER_SECOND);
-    EXPECT_LE(ticksPerSecond, MAX_TICKS_PER_SECOND);
 }
 
 // The descent ends exactly at BOTTOM_HEIGHT, and the next frame shows the
@@ -167,8 +140,6 @@ void expectRestartAtTheTop(const Recording& recording, const SceneView& view) {
     ASSERT_TRUE(recording.restart) << "the figure never reappeared at the top";
     const double restartHeight = bodyHeight(*recording.restart->body, view);
     const DescentSample& bottom = recording.descent.back();
-    EXPECT_EQ(recording.restart->frame, bottom.sample.frame + 1)
-        << "the frame before the restart was not seen";
     EXPECT_EQ(bottom.tick, TICKS_TO_BOTTOM)
         << "the last height before the restart was " << bottom.height << ", not " << BOTTOM_HEIGHT;
     EXPECT_NEAR(restartHeight, TOP_HEIGHT, HEIGHT_TOLERANCE_PX / view.pixelsPerUnit())
@@ -205,20 +176,35 @@ void expectPoses(const Recording& recording, const SceneView& view) {
     }
 }
 
-TEST(Animation, FigureSpiralsDownAQuarterUnitPerTickAtTenTicksASecondAndRestartsAtTheTop) {
-    ProgramSession program(
-        sharedDisplay(), withArguments({"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)}));
+TEST(Animation, FigureSpiralsDownAQuarterUnitPerTickAndRestartsAtTheTop) {
+    HeldClock clock;
+    SessionOptions options;
+    options.arguments = {"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)};
+    options.environment = clock.environment();
+    ProgramSession program(sharedDisplay(), options);
     const SceneView view(WINDOW_SIZE, WINDOW_SIZE);
 
-    const Recording recording = recordFirstDescent(program, view);
+    const Recording recording = recordFirstDescent(program, clock, view);
     ASSERT_GE(recording.descent.size(), 2u) << "the figure was not seen";
 
-    expectEveryFrameSeen(recording);
     expectHeightsOnGrid(recording, view);
-    expectSingleStepsDownFromTheStart(recording);
-    expectAboutTenTicksASecond(recording);
+    expectOneStepPerTick(recording);
     expectRestartAtTheTop(recording, view);
     expectPoses(recording, view);
+}
+
+// On the real clock: one frame per tick, about ten a second. The first
+// frame comes before any tick and is not counted.
+TEST(Animation, RunsAtAboutTenTicksASecond) {
+    ProgramSession program(sharedDisplay(), withArguments({"-geometry", "300x300+0+0"}));
+
+    program.frames().collectUntil(Clock::now() + SPEED_WATCH);
+    const auto& times = program.frames().frameTimes();
+    ASSERT_GE(times.size(), 3u) << "the animation does not run";
+    const double seconds = std::chrono::duration<double>(times.back() - times[1]).count();
+    const double ticksPerSecond = static_cast<double>(times.size() - 2) / seconds;
+    EXPECT_GE(ticksPerSecond, MIN_TICKS_PER_SECOND);
+    EXPECT_LE(ticksPerSecond, MAX_TICKS_PER_SECOND);
 }
 
 }  // namespace

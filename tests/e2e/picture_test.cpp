@@ -222,13 +222,14 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PictureAfterResize,
 
 // The caption takes whatever colour is current when it is drawn: GL's
 // initial white in the very first frame, the cone's red in every later one.
-// The program's clock is held still (libfaketime), so no animation step
-// replaces the first frame; a key press then asks for the second one, with
-// the figure still in its start pose.
+// The program's clock is held still, so no animation step replaces the
+// first frame; a key press then asks for the next one, with the figure
+// still in its start pose.
 TEST(Caption, IsWhiteInTheFirstFrameAndRedInTheNext) {
+    const HeldClock clock;
     SessionOptions options;
     options.arguments = {"-geometry", geometryAtCorner(500, 500)};
-    options.environment = frozenClockEnvironment();
+    options.environment = clock.environment();
     ProgramSession program(sharedDisplay(), options);
     const SceneView view(500, 500);
     const Rect caption = view.pixelsOf(captionRegion(view));
@@ -245,9 +246,13 @@ TEST(Caption, IsWhiteInTheFirstFrameAndRedInTheNext) {
     EXPECT_EQ(countNear(first.image, CONE_RED, COLOUR_TOLERANCE, caption), 0)
         << "red in the caption";
 
+    // The window system may ask for the same frame again: count from here.
+    program.frames().collectPending();
+    const std::size_t framesBefore = program.frames().frameCount();
     program.type(XK_period);
-    const auto next = program.waitForFrames(1);
-    EXPECT_EQ(next.frame, 2u);
+    program.waitForLines(1);  // the key was handled, so its frame is coming
+    program.frames().waitForFrames(framesBefore + 1, program.timeouts().reaction);
+    const auto next = program.captureFrame();
     EXPECT_TRUE(edgesMatch(
         boundingBox(next.image, BODY_WHITE, COLOUR_TOLERANCE, view.pixelsOf(figureRegion(view))),
         startPose, view))

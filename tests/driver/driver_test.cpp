@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+// Catches a driver that expects the wrong thing: a scene model that puts the
+// trunk or the figure elsewhere than the program's transforms do, a report
+// line or byte the toolkit would not produce, a classifier that takes a
+// wireframe for a filled picture, timeouts scaled wrongly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "drawing_mode.h"
+#include "program_facts.h"
+#include "scene_model.h"
+#include "timeouts.h"
+
+namespace {
+
+using namespace driver;
+
+void expectBox(const SceneBox& actual, const SceneBox& expected) {
+    EXPECT_NEAR(actual.left, expected.left, 1e-9);
+    EXPECT_NEAR(actual.bottom, expected.bottom, 1e-9);
+    EXPECT_NEAR(actual.right, expected.right, 1e-9);
+    EXPECT_NEAR(actual.top, expected.top, 1e-9);
+}
+
+// Outlines worked out by hand from the trunk's 1 x 35 x 1 box.
+TEST(SceneModel, TrunkOutlinesMatchTheirHandDerivedShapes) {
+    expectBox(trunkOutline({0, 0}), {-0.5, -17.5, 0.5, 17.5});
+    // Turned 45 degrees about the vertical: as wide as the square's diagonal.
+    expectBox(trunkOutline({0, 45}), {-std::sqrt(0.5), -17.5, std::sqrt(0.5), 17.5});
+    // Tipped 45 degrees: (17.5 + 0.5) / sqrt(2) high, an end face showing.
+    const double tipped = 18.0 * std::sqrt(0.5);
+    expectBox(trunkOutline({45, 0}), {-0.5, -tipped, 0.5, tipped});
+    // Tipped 90 degrees: end on, a unit square.
+    expectBox(trunkOutline({90, 0}), {-0.5, -0.5, 0.5, 0.5});
+}
+
+struct ArrowCase {
+    int upMinusDown;
+    int rightMinusLeft;
+    double angleX;
+    double angleY;
+};
+
+TEST(SceneModel, ArrowsTurnInFiveDegreeStepsAndWrapAtAFullTurn) {
+    const ArrowCase cases[] = {
+        {0, 0, 0, 0},   {1, 0, 355, 0},   {-1, 0, 5, 0},        {0, -1, 0, 355},
+        {72, 72, 0, 0}, {-81, 9, 45, 45}, {144 + 9, 0, 315, 0},
+    };
+    for (const ArrowCase& c : cases) {
+        const ViewAngles view = viewAfterArrows(c.upMinusDown, c.rightMinusLeft);
+        EXPECT_EQ(view.angleX, c.angleX) << c.upMinusDown << " net Up";
+        EXPECT_EQ(view.angleY, c.angleY) << c.rightMinusLeft << " net Right";
+    }
+}
+
+struct PoseCase {
+    int tick;
+    FigurePose pose;
+};
+
+// The program's own edge cases: the wrap of each field.
+TEST(SceneModel, PosesFollowTheTickTable) {
+    const PoseCase cases[] = {
+        {0, {0, 10, 0}},       {5, {25, 8.75, -10}},  {6, {30, 8.5, 0}},
+        {72, {360, -8, 0}},    {73, {5, -8.25, -2}},  {100, {140, -15, -8}},
+        {101, {145, 15, -10}}, {221, {25, -15, -10}}, {222, {30, 15, 0}},
+    };
+    for (const PoseCase& c : cases) {
+        const FigurePose pose = poseAfter(c.tick);
+        EXPECT_EQ(pose.orbitDeg, c.pose.orbitDeg) << "tick " << c.tick;
+        EXPECT_EQ(pose.height, c.pose.height) << "tick " << c.tick;
+        EXPECT_EQ(pose.tiltDeg, c.pose.tiltDeg) << "tick " << c.tick;
+    }
+}
+
+TEST(SceneModel, UprightFigureBehindTheTrunkShowsItsBroadFace) {
+    const FigureOutline start = figureOutline(poseAfter(0));
+    EXPECT_EQ(start.where, "behind the trunk");
+    expectBox(start.body, {-1.5, 6, 1.5, 14});
+    // A quarter turn on, seen from the side: as wide as the body is deep,
+    // the cone reaching the trunk's axis side at x = -0.5.
+    const FigureOutline side = figureOutline(poseAfter(18));
+    EXPECT_EQ(side.where, "left of the trunk");
+    ASSERT_TRUE(side.cone);
+    EXPECT_NEAR(side.cone->right, -0.5, 1e-9);
+}
+
+TEST(SceneView, ShorterAxisShowsFiftyUnitsCentred) {
+    const SceneView wide(600, 300);
+    EXPECT_DOUBLE_EQ(wide.pixelsPerUnit(), 6.0);
+    EXPECT_DOUBLE_EQ(wide.columnOf(-50), 0);
+    EXPECT_DOUBLE_EQ(wide.rowOf(25), 0);
+    EXPECT_EQ(wide.pixelsOf({-0.5, -17.5, 0.5, 17.5}), (Rect{297, 45, 6, 210}));
+}
+
+TEST(ProgramFacts, KeyReportListsModifiersInTheFixedOrder) {
+    EXPECT_EQ(keyReportLine('a', 120, 45), "Billentyu lenyomva, kodja a, pozicio (120,45). \n");
+    EXPECT_EQ(keyReportLine('A', 1, 2, ALT | SHIFT | CTRL),
+              "Billentyu lenyomva, kodja A, pozicio (1,2). SHIFT lenyomva. CTRL lenyomva. "
+              "ALT lenyomva. \n");
+    EXPECT_EQ(keyReportLine(0x1b, 0, 0).substr(26, 1), "\x1b");
+}
+
+TEST(ProgramFacts, DeliveredBytesAreTheToolkitsOnes) {
+    EXPECT_EQ(deliveredByte('a', NO_MODIFIER), 'a');
+    EXPECT_EQ(deliveredByte('a', SHIFT), 'A');
+    EXPECT_EQ(deliveredByte('a', CTRL), 1);
+    EXPECT_EQ(deliveredByte('z', CTRL | SHIFT), 26);
+    EXPECT_EQ(deliveredByte('a', ALT), 'a');
+    EXPECT_EQ(deliveredByte('7', SHIFT), '7');
+}
+
+TEST(ProgramFacts, MenuEntriesInDisplayOrderWithTheProgramsValues) {
+    EXPECT_EQ(menuPosition(MenuEntry::ToggleFill), 0);
+    EXPECT_EQ(menuPosition(MenuEntry::Exit), 1);
+    EXPECT_EQ(menuEntry(MenuEntry::Exit).value, 5);
+    EXPECT_STREQ(menuEntry(MenuEntry::Exit).label, "Kilepes");
+}
+
+TEST(ProgramFacts, WindowsConsoleLinesEndInCarriageReturnLineFeed) {
+    EXPECT_EQ(withLineEnds("a\nb\n", "\r\n"), "a\r\nb\r\n");
+}
+
+// A 500 x 500 picture with the upright trunk drawn filled or as its outline.
+x11_harness::RgbImage trunkPicture(bool filled) {
+    const SceneView view(500, 500);
+    const Rect trunk = view.pixelsOf(trunkOutline());
+    x11_harness::RgbImage image(500, 500);
+    for (int y = trunk.y; y < trunk.bottom(); ++y) {
+        for (int x = trunk.x; x < trunk.right(); ++x) {
+            const bool edge =
+                x == trunk.x || x == trunk.right() - 1 || y == trunk.y || y == trunk.bottom() - 1;
+            if (filled || edge) {
+                image.set(x, y, TRUNK_GREEN);
+            }
+        }
+    }
+    return image;
+}
+
+TEST(DrawingMode, TellsFilledFromWireframeAndNothingFromAnEmptyPicture) {
+    const SceneView view(500, 500);
+    EXPECT_EQ(drawingModeOf(trunkPicture(true), view), DrawingMode::Filled);
+    EXPECT_EQ(drawingModeOf(trunkPicture(false), view), DrawingMode::Wireframe);
+    EXPECT_EQ(drawingModeOf(x11_harness::RgbImage(500, 500), view), DrawingMode::Unclear);
+}
+
+TEST(Timeouts, AreScaledByTheEnvironmentAndForValgrind) {
+    ASSERT_EQ(setenv("GLUT_ALAP_TIMEOUT_SCALE", "3", 1), 0);
+    EXPECT_EQ(timeoutsFor().start, Timeouts{}.start * 3);
+    EXPECT_EQ(timeoutsFor({"/usr/bin/valgrind", "--tool=memcheck"}).reaction,
+              Timeouts{}.reaction * 60);
+    ASSERT_EQ(setenv("GLUT_ALAP_TIMEOUT_SCALE", "fast", 1), 0);
+    EXPECT_THROW(timeoutsFor(), std::invalid_argument);
+    ASSERT_EQ(unsetenv("GLUT_ALAP_TIMEOUT_SCALE"), 0);
+    EXPECT_EQ(timeoutsFor().exit, Timeouts{}.exit);
+}
+
+}  // namespace
