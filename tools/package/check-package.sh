@@ -44,13 +44,16 @@ lintian --fail-on error,warning --info "$package"
 echo "== Validating the manual page, desktop entry and metainfo in the package"
 contents="$build_dir/package/contents"
 dpkg-deb -x "$package" "$contents"
-# groff's warnings go to standard error; any at all is a failure.
-man_warnings=$(LC_ALL=C.UTF-8 man --warnings -l "$contents/usr/share/man/man6/glut-alap.6.gz" 2>&1 >/dev/null)
-if [ -n "$man_warnings" ]; then
-    echo "FAILED: groff warns about the manual page:" >&2
-    echo "$man_warnings" >&2
-    exit 1
-fi
+# groff's warnings go to standard error; any at all is a failure. In a UTF-8
+# and in a plain ASCII locale: a character with no ASCII stand-in warns only there.
+for locale in C.UTF-8 C; do
+    man_warnings=$(LC_ALL=$locale man --warnings -l "$contents/usr/share/man/man6/glut-alap.6.gz" 2>&1 >/dev/null)
+    if [ -n "$man_warnings" ]; then
+        echo "FAILED: groff warns about the manual page (LC_ALL=$locale):" >&2
+        echo "$man_warnings" >&2
+        exit 1
+    fi
+done
 desktop-file-validate "$contents"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
 
