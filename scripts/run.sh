@@ -38,6 +38,9 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
 elif [ "$tools" = ON ]; then
     configure_options=(-DGLUT_ALAP_BUILD_TOOLS=ON)
 fi
+if [ -n "${GLUT_ALAP_WARNINGS_AS_ERRORS:-}" ]; then
+    configure_options+=(-DGLUT_ALAP_WARNINGS_AS_ERRORS="$GLUT_ALAP_WARNINGS_AS_ERRORS")
+fi
 
 # Runs a build step into the build log; on failure shows the log's end.
 build_step() {
@@ -53,9 +56,6 @@ scripts/install-deps.sh --log "$logs/install-deps.log" "${purposes[@]}"
 echo "Building ${targets[*]} in $build_dir (log: $logs/build.log)"
 mkdir -p "$logs"
 : >"$logs/build.log"
-if [ -n "${GLUT_ALAP_WARNINGS_AS_ERRORS:-}" ]; then
-    configure_options+=(-DGLUT_ALAP_WARNINGS_AS_ERRORS="$GLUT_ALAP_WARNINGS_AS_ERRORS")
-fi
 build_step cmake -S . -B "$build_dir" -G Ninja "${configure_options[@]}"
 build_step cmake --build "$build_dir" --target "${targets[@]}"
 
