@@ -29,8 +29,10 @@ endif()
 # buffer sizes in the C library's string and memory functions (fortify, which
 # needs optimisation), stack canaries, and a read-only relocation table bound
 # at start-up (relro, now). Not with the sanitizers, which check more and
-# bring their own versions of those functions.
-if(NOT GLUT_ALAP_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE AND NOT WIN32)
+# bring their own versions of those functions; only for Linux's ELF programs
+# (not the web build).
+if(NOT GLUT_ALAP_SANITIZE AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     set(_release_build
         "$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>,$<CONFIG:MinSizeRel>>")
     target_compile_options(project_options INTERFACE

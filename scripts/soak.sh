@@ -14,10 +14,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=${BUILD_DIR:-build}
-scripts/build.sh >/dev/null
-if grep -q '^GLUT_ALAP_SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
-    echo "soak: $build_dir is a sanitizer build; use a normal one (BUILD_DIR=...)" >&2
-    exit 2
-fi
+# shellcheck source=scripts/lib/normal-build.sh
+source scripts/lib/normal-build.sh soak
 exec "$build_dir/tests/reliability/glut_alap_soak" "$@"

@@ -5,7 +5,7 @@
 # under valgrind's memcheck, on a private X server. Fails on any memcheck
 # error: an invalid read or write, a use of uninitialised memory, or a block
 # definitely lost. System libraries' leaks are suppressed, each with its
-# reason, in tests/reliability/sanitizers/valgrind.supp.
+# reason, in cmake/sanitizers/valgrind.supp.
 #
 #   scripts/valgrind-check.sh
 #
@@ -15,17 +15,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=${BUILD_DIR:-build}
 valgrind=$(command -v valgrind || true)
 if [ -z "$valgrind" ]; then
     echo "valgrind-check: valgrind is not installed (Debian package valgrind)" >&2
     exit 2
 fi
-scripts/build.sh >/dev/null
-if grep -q '^GLUT_ALAP_SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
-    echo "valgrind-check: $build_dir is a sanitizer build; use a normal one (BUILD_DIR=...)" >&2
-    exit 2
-fi
+# shellcheck source=scripts/lib/normal-build.sh
+source scripts/lib/normal-build.sh valgrind-check
 
 log="$build_dir/valgrind-memcheck.log"
 memcheck_failed=99
@@ -34,7 +30,7 @@ status=0
     "$valgrind" --tool=memcheck \
     --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
     --keep-debuginfo=yes --num-callers=40 \
-    --suppressions=tests/reliability/sanitizers/valgrind.supp \
+    --suppressions=cmake/sanitizers/valgrind.supp \
     --error-exitcode=$memcheck_failed --log-file="$log" || status=$?
 
 grep -E 'ERROR SUMMARY|definitely lost:|suppressed:' "$log" || true

@@ -42,6 +42,14 @@ x11_harness::ProcessOptions processOptions(const TestDisplay& display,
     return process;
 }
 
+// Where a window `length` pixels long goes along a screen axis of `screen`
+// pixels: where it is, unless it starts before the screen. One longer than
+// the screen is centred instead, so that its middle, where the scene is,
+// shows.
+int placedAlong(int position, int length, int screen) {
+    return length > screen ? (screen - length) / 2 : std::max(position, 0);
+}
+
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -107,7 +115,9 @@ SessionOptions withArguments(std::vector<std::string> arguments) {
 }
 
 ProgramSession::ProgramSession(TestDisplay& display, SessionOptions options)
-    : display_(display), options_(std::move(options)), timeouts_(timeoutsFor(options_.wrapper)) {
+    : display_(display),
+      options_(std::move(options)),
+      timeouts_(timeoutsFor(options_.wrapper).scaledBy(options_.timeoutScale)) {
     display_.waitUntilNoWindowsLeft();
     // Watching before the start: not even the first frame can be missed.
     frames_ = std::make_unique<x11_harness::FrameWatch>(x(), WINDOW_TITLE);
@@ -116,8 +126,7 @@ ProgramSession::ProgramSession(TestDisplay& display, SessionOptions options)
     try {
         waitForWindow();
         placeOnScreen();
-        waitForFirstFrame();
-        firstPicture_ = frames_->capture();
+        firstPicture_ = waitForFirstFrame();
         takeFocus();
     } catch (...) {
         process_->stop();
@@ -157,15 +166,28 @@ void ProgramSession::waitForWindow() {
     }
 }
 
-void ProgramSession::waitForFirstFrame() {
+// The X server paints a window's background when it is mapped or moved
+// into view, and that reaches the frame watch too; the program's own
+// frames are the ones that show the trunk, which it draws in every frame.
+x11_harness::FramePicture ProgramSession::waitForFirstFrame() {
     const auto deadline = x11_harness::Clock::now() + timeouts_.start;
-    while (!frames_->collectUntilFrames(1, x11_harness::Clock::now() + LIFE_CHECK)) {
+    std::size_t wanted = 1;
+    for (;;) {
+        if (frames_->collectUntilFrames(wanted, x11_harness::Clock::now() + LIFE_CHECK)) {
+            x11_harness::FramePicture picture = frames_->capture();
+            if (x11_harness::countNear(picture.image, TRUNK_GREEN, COLOUR_TOLERANCE) > 0) {
+                return picture;
+            }
+            wanted = picture.frame + 1;
+        }
         if (!process_->isRunning()) {
             reportEarlyEnd("before its first frame");
         }
         if (x11_harness::Clock::now() >= deadline) {
-            frames_->waitForFrames(1,
-                                   x11_harness::Milliseconds{0});  // throws, saying what was seen
+            throw x11_harness::TimeoutError(
+                "timed out after " + std::to_string(timeouts_.start.count()) +
+                " ms waiting for the program's first frame; " +
+                std::to_string(frames_->frameCount()) + " drawing(s) seen, none with the trunk");
         }
     }
 }
@@ -181,8 +203,14 @@ void ProgramSession::placeOnScreen() {
     // "anywhere" position may leave an edge off the screen, where pixels
     // cannot be read back. Put it where a window manager might.
     const auto placed = geometry();
-    if (!display_.hasWindowManager() && (placed.x < 0 || placed.y < 0)) {
-        x11_harness::moveWindow(x(), window_, std::max(placed.x, 0), std::max(placed.y, 0));
+    if (display_.hasWindowManager()) {
+        return;
+    }
+    const auto screen = x11_harness::windowGeometry(x(), x().root());
+    const int left = placedAlong(placed.x, placed.width, screen.width);
+    const int top = placedAlong(placed.y, placed.height, screen.height);
+    if (left != placed.x || top != placed.y) {
+        x11_harness::moveWindow(x(), window_, left, top);
     }
 }
 

@@ -73,6 +73,10 @@ struct SessionOptions {
     // Accept the window whatever process it names as its owner: a wrapper
     // such as Wine may run the program in a process of its own.
     bool anyWindowOwner = false;
+    // Multiplies every bound of the session (see timeouts.h), for a program
+    // given far more work than usual: in a window of 16384 pixels a side,
+    // one frame takes the software renderer a second or more.
+    double timeoutScale = 1.0;
 };
 
 // Options that only add toolkit options to the command line.
@@ -88,9 +92,10 @@ public:
 class ProgramSession {
 public:
     // Starts the program and waits until its window is viewable and shows
-    // its first frame. Without a window manager, puts a window that sticks
-    // out of the screen fully on it and gives it the focus; with one, clicks
-    // into it as a user does. Leaves the pointer in the window's middle. Any
+    // its first frame. Without a window manager, moves a window that starts
+    // before the screen's edge onto it, centres one larger than the screen
+    // (its middle, where the scene is, then shows) and gives it the focus;
+    // with one, clicks into it as a user does. Leaves the pointer in the window's middle. Any
     // window of an earlier program must be gone first. Throws ProgramEnded
     // at once if the program dies on the way.
     explicit ProgramSession(TestDisplay& display, SessionOptions options = {});
@@ -115,8 +120,8 @@ public:
     RgbImage capture() const;
     // The window's pixels with the number of the frame they show.
     x11_harness::FramePicture captureFrame() { return frames_->capture(); }
-    // The picture taken as soon as the first frame had arrived: frame 1,
-    // unless the next one was drawn before it could be read.
+    // The picture taken as soon as the program's first frame had arrived,
+    // with its number among the drawings the watch has seen.
     const x11_harness::FramePicture& firstPicture() const { return firstPicture_; }
     // Waits for `count` more frames and returns the picture then.
     x11_harness::FramePicture waitForFrames(std::size_t count);
@@ -151,7 +156,7 @@ public:
 
 private:
     void waitForWindow();
-    void waitForFirstFrame();
+    x11_harness::FramePicture waitForFirstFrame();
     void placeOnScreen();
     void takeFocus();
     [[noreturn]] void reportEarlyEnd(const std::string& stage);

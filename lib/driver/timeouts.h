@@ -5,7 +5,8 @@
 // wrong. A sanitizer build or a program under valgrind runs many times
 // slower, so every bound is multiplied by a scale: the environment variable
 // GLUT_ALAP_TIMEOUT_SCALE (the sanitizer build's tests set it), times a
-// factor for a wrapper such as valgrind.
+// factor for a wrapper such as valgrind, times the session's own
+// SessionOptions::timeoutScale for a program given far more work than usual.
 #pragma once
 
 #include <string>

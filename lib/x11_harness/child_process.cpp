@@ -230,8 +230,8 @@ ChildProcess::ChildProcess(const ProcessOptions& options) {
             streams = {nullInput.get(), outputPipe.writeEnd.get(), error, false};
             break;
         case Console::File:
-            outputFile.reset(::open(options.outputFile.c_str(),
-                                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+            outputFile.reset(
+                ::open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
             if (!outputFile.isOpen()) {
                 throwSystemError("cannot create " + options.outputFile);
             }

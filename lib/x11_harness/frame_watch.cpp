@@ -18,6 +18,16 @@ namespace {
 
 constexpr std::size_t NO_FRAME_COUNT = std::numeric_limits<std::size_t>::max();
 
+// The part of `window` on the screen, in window coordinates: pixels are read
+// from the screen, so that is all there is to read of a window larger than it.
+Rect partOnScreen(XConnection& x, WindowId window) {
+    const WindowGeometry geometry = windowGeometry(x, window);
+    const WindowGeometry screen = windowGeometry(x, x.root());
+    const Rect onScreen = intersection({geometry.x, geometry.y, geometry.width, geometry.height},
+                                       {0, 0, screen.width, screen.height});
+    return {onScreen.x - geometry.x, onScreen.y - geometry.y, onScreen.width, onScreen.height};
+}
+
 }  // namespace
 
 bool FrameWatch::Area::overlaps(const Area& other) const {
@@ -84,7 +94,8 @@ FramePicture FrameWatch::capture() {
     collectPending();
     FramePicture picture;
     try {
-        picture = {frameTimes_.size(), captureWindow(x_, mainWindow_)};
+        picture = {frameTimes_.size(),
+                   captureWindow(x_, mainWindow_, partOnScreen(x_, mainWindow_))};
     } catch (...) {
         XUngrabServer(x_.display());
         XFlush(x_.display());

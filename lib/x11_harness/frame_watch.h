@@ -68,8 +68,10 @@ public:
 
     // The window's picture, read while the server is grabbed: no client can
     // draw between counting the frames and reading the pixels, so the
-    // picture shows exactly frame `frame`. Throws std::runtime_error before
-    // the first frame.
+    // picture shows exactly frame `frame`. Of a window that reaches past the
+    // screen's edges, only the part on the screen: the picture's (0, 0) is
+    // the window's own top-left pixel as long as that is on the screen.
+    // Throws std::runtime_error before the first frame.
     FramePicture capture();
 
 private:

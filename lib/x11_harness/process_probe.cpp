@@ -55,6 +55,15 @@ long long runNanoseconds(const std::string& threadDirectory) {
     return nanoseconds;
 }
 
+// A memory figure of the process's status file, in KiB.
+long long memoryField(pid_t pid, const std::string& name) {
+    const long long kib = statusField(processDirectory(pid) + "/status", name);
+    if (kib < 0) {
+        throw std::runtime_error("no " + name + " for process " + std::to_string(pid));
+    }
+    return kib;
+}
+
 }  // namespace
 
 ProcessCounters readCounters(pid_t pid) {
@@ -66,12 +75,8 @@ ProcessCounters readCounters(pid_t pid) {
     return counters;
 }
 
-long long peakResidentKib(pid_t pid) {
-    const long long kib = statusField(processDirectory(pid) + "/status", "VmHWM");
-    if (kib < 0) {
-        throw std::runtime_error("no VmHWM for process " + std::to_string(pid));
-    }
-    return kib;
-}
+long long residentKib(pid_t pid) { return memoryField(pid, "VmRSS"); }
+
+long long peakResidentKib(pid_t pid) { return memoryField(pid, "VmHWM"); }
 
 }  // namespace x11_harness

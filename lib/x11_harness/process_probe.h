@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the kernel knows about a running process, read from /proc: how much
 // processor time it has used, how often it went to sleep waiting for
-// something, and the most memory it has held.
+// something, and how much memory it holds now and has held at most.
 #pragma once
 
 #include <sys/types.h>
@@ -20,6 +20,10 @@ struct ProcessCounters {
 
 // Throws std::runtime_error if the process is gone.
 ProcessCounters readCounters(pid_t pid);
+
+// VmRSS, the resident set size now, in KiB. Throws std::runtime_error if
+// the process is gone.
+long long residentKib(pid_t pid);
 
 // VmHWM, the peak resident set size so far, in KiB. Throws
 // std::runtime_error if the process is gone.

@@ -79,8 +79,8 @@ WindowId windowProperty(XConnection& x, WindowId window, const char* name) {
     unsigned long bytesAfter = 0;
     unsigned char* data = nullptr;
     WindowId value = 0;
-    const int status = XGetWindowProperty(x.display(), window, x.atom(name), 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &bytesAfter, &data);
+    const int status = XGetWindowProperty(x.display(), window, x.atom(name), 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &bytesAfter, &data);
     if (status == Success && data != nullptr && format == 32 && count == 1) {
         value = static_cast<WindowId>(*reinterpret_cast<const unsigned long*>(data));
     }

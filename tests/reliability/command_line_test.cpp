@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Catches a program that dies by a signal, hangs, or ends silently or with a wrong status on a bad command line: no display, malformed toolkit options, unknown options, a very long argument list.
+// Catches a program that dies by a signal, hangs, or ends silently or with a wrong status on a bad
+// command line: no display, malformed toolkit options, unknown options, a very long argument list,
+// sizes beyond the renderer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "key_strokes.h"
 #include "program_session.h"
+#include "reliability_checks.h"
 #include "x_capture.h"
 #include "x_windows.h"
 
+namespace reliability {
 namespace {
 
-using namespace reliability;
+using driver::ProgramSession;
+using driver::sharedDisplay;
 
 // Stands for the name of a display whose server has just gone away.
 constexpr char GONE_DISPLAY[] = "<gone>";
@@ -35,67 +40,73 @@ std::vector<std::string> withGoneDisplay(std::vector<std::string> arguments) {
 // The toolkit refuses the command line: a message on standard error and
 // exit status 1, from freeglut itself or from Xlib's error handler.
 struct RefusedCase {
-    const char* name;
+    std::string name;
     std::vector<std::string> arguments;
-    const char* display;  // the DISPLAY variable, or nullptr for the test server's
-    const char* message;  // part of the expected standard error
+    const char* display;  // the DISPLAY variable, or nullptr for the test display's
+    std::string message;  // part of the expected standard error
 };
 
+std::string nameOf(const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; }
+void PrintTo(const RefusedCase& refused, std::ostream* out) { *out << refused.name; }
+
+// clang-format off
 const RefusedCase REFUSED[] = {
-    {"NoDisplayVariable", {}, "", "failed to open display ''"},
-    {"DisplayWentAway", {"-display", GONE_DISPLAY}, nullptr, "failed to open display ':"},
+    {"NoDisplayVariable",          {},                                      "",      "failed to open display ''"},
+    {"DisplayWentAway",            {"-display", GONE_DISPLAY},              nullptr, "failed to open display ':"},
     {"DisplayNameOfOneHundredKilobytes",
-     {"-display", std::string(100000, 'x')},
-     nullptr,
-     "failed to open display 'xxxx"},
-    {"DisplayOptionWithoutValue", {"-display"}, nullptr, "-display parameter must be followed"},
-    {"GeometryOptionWithoutValue", {"-geometry"}, nullptr, "-geometry parameter must be followed"},
-    {"GeometryNotANumber", {"-geometry", "abc"}, nullptr, "BadValue"},
-    {"GeometryZeroSize", {"-geometry", "0x0"}, nullptr, "BadValue"},
-    {"GeometryNegativeSize", {"-geometry", "-5x-5"}, nullptr, "BadValue"},
-    {"DirectAndIndirect", {"-direct", "-indirect"}, nullptr, "-direct and -indirect"},
+                                   {"-display", std::string(100000, 'x')},  nullptr, "failed to open display 'xxxx"},
+    {"DisplayOptionWithoutValue",  {"-display"},                            nullptr, "-display parameter must be followed"},
+    {"GeometryOptionWithoutValue", {"-geometry"},                           nullptr, "-geometry parameter must be followed"},
+    {"GeometryNotANumber",         {"-geometry", "abc"},                    nullptr, "BadValue"},
+    {"GeometryZeroSize",           {"-geometry", "0x0"},                    nullptr, "BadValue"},
+    {"GeometryNegativeSize",       {"-geometry", "-5x-5"},                  nullptr, "BadValue"},
+    {"DirectAndIndirect",          {"-direct", "-indirect"},                nullptr, "-direct and -indirect"},
 };
+// clang-format on
 
-class RefusedCommandLine : public ::testing::TestWithParam<RefusedCase> {};
+class RefusedCommandLine : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedCommandLine, ToolkitMessageOnStandardErrorAndStatusOne) {
+    // Started by hand: a session waits for a window that never comes.
     const RefusedCase& refused = GetParam();
-    x11_harness::XvfbServer server;
     x11_harness::ProcessOptions options;
-    SessionOptions session;
-    session.arguments = withGoneDisplay(refused.arguments);
-    options.arguments = commandLine(programPath(), session);
-    options.environment = server.clientEnvironment();
+    // The test display first: started after the gone one, it could take its number.
+    options.environment = sharedDisplay().clientEnvironment();
+    options.arguments = withGoneDisplay(refused.arguments);
+    options.arguments.insert(options.arguments.begin(), driver::programPath());
     if (refused.display != nullptr) {
         std::replace_if(
             options.environment.begin(), options.environment.end(),
             [](const std::string& entry) { return entry.rfind("DISPLAY=", 0) == 0; },
             std::string("DISPLAY=") + refused.display);
     }
-    x11_harness::ChildProcess process(options);
+    x11_harness::ChildProcess program(options);
 
-    const auto status = process.waitForExit(EVENT_TIMEOUT);
+    // It ends where it would otherwise have shown its first frame.
+    const auto status = program.waitForExit(driver::timeoutsFor().start);
     EXPECT_TRUE(status.exitedNormally && status.code == 1) << status.describe();
-    EXPECT_NE(process.errorOutput().find(refused.message), std::string::npos)
-        << "error output: " << x11_harness::printable(process.errorOutput().substr(0, 2000));
+    EXPECT_NE(program.errorOutput().find(refused.message), std::string::npos)
+        << "error output: " << x11_harness::printable(program.errorOutput().substr(0, 2000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Refused, RefusedCommandLine, ::testing::ValuesIn(REFUSED),
-                         [](const ::testing::TestParamInfo<RefusedCase>& param) {
-                             return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedCommandLine, testing::ValuesIn(REFUSED), nameOf);
 
 // The toolkit accepts the command line (it ignores what it does not know):
 // the program draws, answers a key and ends with status 0 when its window
 // is closed. (Not through the menu: freeglut places its menu entries by
 // where it last put the window, and this test moves the window.)
 struct AcceptedCase {
-    const char* name;
+    std::string name;
     std::vector<std::string> arguments;
-    // A window of 16384 x 16384 pixels or more: each frame takes the
-    // software renderer a second or more.
+    // A window of 16384 pixels a side: each frame takes the software
+    // renderer a second or more.
     bool huge = false;
 };
+
+std::string nameOfAccepted(const testing::TestParamInfo<AcceptedCase>& info) {
+    return info.param.name;
+}
+void PrintTo(const AcceptedCase& accepted, std::ostream* out) { *out << accepted.name; }
 
 std::vector<std::string> longArgumentList() {
     std::vector<std::string> arguments(20000, "-x");
@@ -114,56 +125,48 @@ const AcceptedCase ACCEPTED[] = {
     {"SizeBeyondAnyNumber", {"-geometry", "99999999999x99999999999"}, true},
 };
 
-class AcceptedCommandLine : public ::testing::TestWithParam<AcceptedCase> {};
+class AcceptedCommandLine : public testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(AcceptedCommandLine, ProgramRunsAndEndsWhenClosed) {
     const AcceptedCase& accepted = GetParam();
-    const Milliseconds timeout = accepted.huge ? HUGE_WINDOW_TIMEOUT : EVENT_TIMEOUT;
-    x11_harness::XvfbServer server;
-    x11_harness::XConnection x(server.displayName());
-    SessionOptions options;
-    options.arguments = accepted.arguments;
-    ProgramSession session(server, x, options);
-    auto& process = session.process();
+    driver::SessionOptions options = driver::withArguments(accepted.arguments);
+    options.timeoutScale = accepted.huge ? HUGE_WINDOW_TIMEOUT_SCALE : 1.0;
+    ProgramSession program(sharedDisplay(), options);
+    auto& x = program.x();
 
     // Bring the middle of the window, where the trunk is, to the middle of
     // the screen, whatever the window's size and position.
-    const auto geometry = x11_harness::windowGeometry(x, session.window());
-    const int screenWidth = DisplayWidth(x.display(), DefaultScreen(x.display()));
-    const int screenHeight = DisplayHeight(x.display(), DefaultScreen(x.display()));
-    x11_harness::moveWindow(x, session.window(), screenWidth / 2 - geometry.width / 2,
-                            screenHeight / 2 - geometry.height / 2);
+    const auto geometry = program.geometry();
+    const auto screen = x11_harness::windowGeometry(x, x.root());
+    x11_harness::moveWindow(x, program.window(), screen.width / 2 - geometry.width / 2,
+                            screen.height / 2 - geometry.height / 2);
     const int middleX = geometry.width / 2;
     const int middleY = geometry.height / 2;
     const x11_harness::Rect middle{middleX - 20, middleY - 20, 40, 40};
-
-    const auto drawn = x11_harness::pollFor(
-        timeout,
+    const auto trunkShows = x11_harness::pollFor(
+        program.timeouts().reaction,
         [&] {
-            return process.isRunning() &&
-                   x11_harness::countNear(x11_harness::captureWindow(x, session.window(), middle),
-                                          trunkGreen(), COLOUR_TOLERANCE) > 0;
+            return x11_harness::countNear(x11_harness::captureWindow(x, program.window(), middle),
+                                          driver::TRUNK_GREEN, driver::COLOUR_TOLERANCE) > 0;
         },
-        [&](bool trunkShows) { return trunkShows || !process.isRunning(); });
-    ASSERT_TRUE(drawn.lastSeen) << "no trunk drawn in the window's middle; "
-                                << (process.isRunning() ? std::string("still running")
-                                                        : process.exitStatus()->describe())
-                                << "; error output: "
-                                << x11_harness::printable(process.errorOutput().substr(0, 2000));
+        [&](bool shows) { return shows || !program.process().isRunning(); });
+    ASSERT_TRUE(trunkShows.lastSeen)
+        << "no trunk drawn in the window's middle; " << stateOf(program);
 
-    const KeyStroke stroke{'k', false, middleX, middleY};
-    sendStrokes(x, session.window(), {stroke});
-    process.waitForOutput("the key report", timeout,
-                          [&](const std::string& text) { return text == reportLine(stroke); });
-    x11_harness::requestClose(x, session.window());
-    const auto status = process.waitForExit(timeout);
-    EXPECT_TRUE(status.isSuccess()) << status.describe() << "; error output: "
-                                    << x11_harness::printable(process.errorOutput());
+    const driver::KeyStroke stroke{'k', driver::NO_MODIFIER, middleX, middleY};
+    driver::sendStrokes(x, program.window(), {stroke});
+    program.waitForOutput("the key report", [&](const std::string& text) {
+        return text == driver::reportLineOf(stroke);
+    });
+    program.closeWindow();
+    const auto status = program.waitForExit();
+    EXPECT_TRUE(status.isSuccess())
+        << status.describe()
+        << "; error output: " << x11_harness::printable(program.process().errorOutput());
 }
 
-INSTANTIATE_TEST_SUITE_P(Accepted, AcceptedCommandLine, ::testing::ValuesIn(ACCEPTED),
-                         [](const ::testing::TestParamInfo<AcceptedCase>& param) {
-                             return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Accepted, AcceptedCommandLine, testing::ValuesIn(ACCEPTED),
+                         nameOfAccepted);
 
 }  // namespace
+}  // namespace reliability

@@ -1,78 +1,70 @@
 // SPDX-License-Identifier: MIT
-// Catches console text lost or a failing exit status when the program is ended (menu "Kilepes" or a window-manager close) while a burst of its output is still on its way, on a terminal and through a pipe.
+// Catches console text lost or a failing exit status when the program is ended (menu "Kilepes" or a
+// window-manager close) while a burst of its output is still on its way, on a terminal and through
+// a pipe.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
+#include <functional>
 #include <string>
 
+#include "key_strokes.h"
 #include "program_session.h"
-#include "x_windows.h"
+#include "reliability_checks.h"
 
+namespace reliability {
 namespace {
 
-using namespace reliability;
-using x11_harness::Console;
+using driver::Console;
+using driver::MenuEntry;
+using driver::ProgramSession;
 
 constexpr int BURST_KEYS = 600;
 
-enum class Ending { MenuExit, WindowClose };
-
 struct EndingCase {
-    const char* name;
-    Ending ending;
+    std::string name;
+    std::function<void(ProgramSession&)> end;
     Console console;
 };
 
-class ExitAfterBurst : public ::testing::TestWithParam<EndingCase> {};
+std::string nameOf(const testing::TestParamInfo<EndingCase>& info) { return info.param.name; }
+void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name; }
+
+void chooseExit(ProgramSession& program) { program.chooseFromMenu(MenuEntry::Exit); }
+void closeWindow(ProgramSession& program) { program.closeWindow(); }
+
+class ExitAfterBurst : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(ExitAfterBurst, EndsWithStatusZeroAndEveryLineWritten) {
-    const EndingCase& ending = GetParam();
-    x11_harness::XvfbServer server;
-    x11_harness::XConnection x(server.displayName());
-    SessionOptions options;
-    options.console = ending.console;
-    ProgramSession session(server, x, options);
-    const auto geometry = x11_harness::windowGeometry(x, session.window());
+    driver::SessionOptions options;
+    options.console = GetParam().console;
+    ProgramSession program(driver::sharedDisplay(), options);
+    const auto window = program.geometry();
 
-    // The burst, then the toggle line: through a pipe nothing but the exit
-    // itself flushes that last line, since the menu handler does not.
-    const auto strokes = strokeSequence(BURST_KEYS, geometry.width, geometry.height);
+    // The burst, then the toggle line: the ending comes while the last of
+    // them may still be in the program's buffer or on its way.
+    const auto strokes = driver::strokeSequence(BURST_KEYS, window.width, window.height);
     std::string expected;
-    for (const KeyStroke& stroke : strokes) {
-        expected += reportLine(stroke);
+    for (const driver::KeyStroke& stroke : strokes) {
+        expected += driver::reportLineOf(stroke);
     }
-    expected += TOGGLE_LINE;
-    sendStrokes(x, session.window(), strokes);
-    chooseMenuEntry(x, session.window(), geometry.width / 2, geometry.height / 2,
-                    MENU_ENTRY_TOGGLE);
+    expected += driver::TOGGLE_LINE;
+    driver::sendStrokes(program.x(), program.window(), strokes);
+    program.pointAt(window.width / 2, window.height / 2);
+    program.chooseFromMenu(MenuEntry::ToggleFill);
+    GetParam().end(program);
+    const auto status = program.waitForExit();
 
-    if (ending.ending == Ending::MenuExit) {
-        chooseMenuEntry(x, session.window(), geometry.width / 2, geometry.height / 2,
-                        MENU_ENTRY_EXIT);
-    } else {
-        x11_harness::requestClose(x, session.window());
-    }
-    const auto status = session.process().waitForExit(EVENT_TIMEOUT);
-
-    EXPECT_TRUE(status.isSuccess()) << status.describe() << "; error output: "
-                                    << x11_harness::printable(session.process().errorOutput());
-    const std::string output = session.process().output();
-    EXPECT_EQ(output.size(), expected.size());
-    EXPECT_TRUE(output == expected) << "first difference at byte "
-                                    << std::distance(output.begin(),
-                                                     std::mismatch(output.begin(), output.end(),
-                                                                   expected.begin(),
-                                                                   expected.end())
-                                                         .first);
+    EXPECT_TRUE(status.isSuccess()) << stateOf(program);
+    EXPECT_TRUE(sameLines(expected, program.process().output()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, ExitAfterBurst,
-    ::testing::Values(EndingCase{"MenuExitTerminal", Ending::MenuExit, Console::Terminal},
-                      EndingCase{"MenuExitPipe", Ending::MenuExit, Console::Pipe},
-                      EndingCase{"WindowCloseTerminal", Ending::WindowClose, Console::Terminal},
-                      EndingCase{"WindowClosePipe", Ending::WindowClose, Console::Pipe}),
-    [](const ::testing::TestParamInfo<EndingCase>& param) { return param.param.name; });
+    testing::Values(EndingCase{"MenuExitTerminal", chooseExit, Console::Terminal},
+                    EndingCase{"MenuExitPipe", chooseExit, Console::Pipe},
+                    EndingCase{"WindowCloseTerminal", closeWindow, Console::Terminal},
+                    EndingCase{"WindowClosePipe", closeWindow, Console::Pipe}),
+    nameOf);
 
 }  // namespace
+}  // namespace reliability

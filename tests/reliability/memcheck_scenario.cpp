@@ -11,103 +11,120 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "console_text.h"
+#include "key_strokes.h"
 #include "program_session.h"
-#include "x_capture.h"
+#include "scene_model.h"
 #include "x_windows.h"
 
+namespace reliability {
 namespace {
 
-using namespace reliability;
-
-// Under valgrind the first frame alone, with the GL driver's code
-// generation, takes tens of seconds.
-constexpr Milliseconds SLOW_TIMEOUT{300000};
-
-bool trunkShows(x11_harness::XConnection& x, Window window) {
-    return x11_harness::countNear(x11_harness::captureWindow(x, window), trunkGreen(),
-                                  COLOUR_TOLERANCE) > 0;
-}
+constexpr int WINDOW_SIDE = 300;
 
 void step(const char* what) {
     std::printf("scenario: %s\n", what);
     std::fflush(stdout);
 }
 
-int run(int argc, char** argv) {
-    std::string program;
-    SessionOptions options;
+// The checker's command line, and the program if one is named.
+driver::SessionOptions optionsFrom(int argc, char** argv) {
+    driver::SessionOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--program" && i + 1 < argc) {
-            program = argv[++i];
+            options.program = argv[++i];
         } else {
             options.wrapper.push_back(argument);
         }
     }
-    options.windowTimeout = SLOW_TIMEOUT;
+    return options;
+}
 
-    x11_harness::XvfbServer server;
-    x11_harness::XConnection x(server.displayName());
-    step("starting");
-    ProgramSession session(server, x, options, program);
-    auto& process = session.process();
-    const Window window = session.window();
+void expectOutput(driver::ProgramSession& program, const std::string& expected) {
+    const std::string mismatch = lineMismatch(expected, outputOnceComplete(program, expected));
+    if (!mismatch.empty()) {
+        throw std::runtime_error("console output: " + mismatch + "; " + stateOf(program));
+    }
+}
 
-    step("waiting for the first frame");
-    x11_harness::waitUntil(
-        "the first frame", SLOW_TIMEOUT, [&] { return trunkShows(x, window); },
-        [] { return std::string("no trunk drawn"); });
+// Waits for a frame of a `width` x `height` window that shows the trunk in
+// its place, undistorted.
+void expectTrunkAt(driver::ProgramSession& program, int width, int height) {
+    const driver::SceneView scene(width, height);
+    const auto trunkOf = [](const x11_harness::RgbImage& image) {
+        return x11_harness::boundingBox(image, driver::TRUNK_GREEN, driver::COLOUR_TOLERANCE);
+    };
+    const auto picture = program.pictureWhere([&](const x11_harness::RgbImage& image) {
+        return driver::compareEdges(trunkOf(image), driver::trunkOutline(), scene).matches;
+    });
+    const auto edges = driver::compareEdges(trunkOf(picture), driver::trunkOutline(), scene);
+    if (!edges.matches) {
+        throw std::runtime_error("the trunk is not where it belongs: " + edges.report);
+    }
+}
+
+int run(int argc, char** argv) {
+    driver::TestDisplay display;
+    driver::SessionOptions options = optionsFrom(argc, argv);
+    const std::string side = std::to_string(WINDOW_SIDE);
+    options.arguments = {"-geometry", side + "x" + side + "+0+0"};
+    step("starting, waiting for the first frame");
+    driver::ProgramSession program(display, options);
 
     step("typing");
-    const auto strokes = strokeSequence(20, 300, 300);
+    const auto strokes = driver::strokeSequence(20, WINDOW_SIDE, WINDOW_SIDE);
     std::string expected;
-    for (const KeyStroke& stroke : strokes) {
-        expected += reportLine(stroke);
+    for (const driver::KeyStroke& stroke : strokes) {
+        expected += driver::reportLineOf(stroke);
     }
-    sendStrokes(x, window, strokes);
-    process.waitForOutput("the key reports", SLOW_TIMEOUT,
-                          [&](const std::string& text) { return text == expected; });
+    driver::sendStrokes(program.x(), program.window(), strokes);
+    expectOutput(program, expected);
 
     step("turning the view");
-    sendKeys(x, {XK_Up, XK_Up, XK_Left, XK_Down, XK_Right, XK_Right, XK_F1});
+    driver::sendKeys(program.x(), {XK_Up, XK_Up, XK_Left, XK_Down, XK_Right, XK_Right, XK_F1});
 
     step("toggling the drawing mode twice");
+    program.pointAt(WINDOW_SIDE / 2, WINDOW_SIDE / 2);
     for (int toggle = 0; toggle < 2; ++toggle) {
-        chooseMenuEntry(x, window, 150, 150, MENU_ENTRY_TOGGLE);
-        expected += TOGGLE_LINE;
-        process.waitForOutput("the toggle line", SLOW_TIMEOUT,
-                              [&](const std::string& text) { return text == expected; });
+        program.chooseFromMenu(driver::MenuEntry::ToggleFill);
+        expected += driver::TOGGLE_LINE;
+        expectOutput(program, expected);
     }
 
     step("resizing");
-    for (const auto& size : std::vector<std::pair<int, int>>{{1, 1}, {500, 200}, {300, 300}}) {
-        x11_harness::resizeWindow(x, window, size.first, size.second);
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{1, 1}, {500, 200}, {300, 300}}) {
+        x11_harness::resizeWindow(program.x(), program.window(), width, height);
     }
-    x11_harness::waitUntil(
-        "a frame at the last size", SLOW_TIMEOUT, [&] { return trunkShows(x, window); },
-        [] { return std::string("no trunk drawn"); });
+    expectTrunkAt(program, 300, 300);
 
     step("ending through the menu");
-    chooseMenuEntry(x, window, 150, 150, MENU_ENTRY_EXIT);
-    const auto status = process.waitForExit(SLOW_TIMEOUT);
+    // The last choice left the pointer on its menu entry, which the tiny
+    // sizes had left outside the window.
+    program.pointAt(WINDOW_SIDE / 2, WINDOW_SIDE / 2);
+    program.chooseFromMenu(driver::MenuEntry::Exit);
+    const auto status = program.waitForExit();
     std::printf("scenario: the program %s\n", status.describe().c_str());
-    if (process.output() != expected) {
-        std::printf("scenario: console output differs: \"%s\"\n",
-                    x11_harness::printable(process.output()).c_str());
+    if (const std::string mismatch = lineMismatch(expected, program.process().output());
+        !mismatch.empty()) {
+        std::printf("scenario: console output: %s\n", mismatch.c_str());
         return 1;
     }
-    std::fputs(process.errorOutput().c_str(), stderr);
+    std::fputs(program.process().errorOutput().c_str(), stderr);
     return status.exitedNormally ? status.code : 128 + status.code;
 }
 
 }  // namespace
+}  // namespace reliability
 
 int main(int argc, char** argv) {
     try {
-        return run(argc, argv);
+        return reliability::run(argc, argv);
     } catch (const std::exception& error) {
         std::printf("scenario failed: %s\n", error.what());
         return 1;

@@ -5,14 +5,13 @@
 // Runs the program on a private X server for a given time with periodic
 // input: key strokes (whose report lines must all arrive, in order), arrow
 // keys, menu toggles and resizes. Samples the program's resident memory and
-// CPU time from /proc, prints them, and fails if the resident memory after
-// the warm-up grew by the limit or more, or any line was lost, or the
-// program did not end with status 0 through its menu.
+// CPU time, prints them, and fails if the resident memory after the warm-up
+// grew by the limit or more, or any line was lost, or the program did not
+// end with status 0 through its menu.
 //
 //   glut_alap_soak [--seconds N] [--warmup N] [--sample N] [--max-growth-kb N]
 //                  [--program PATH] [--csv FILE]
 #include <X11/keysym.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,14 +21,18 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "console_text.h"
+#include "key_strokes.h"
+#include "process_probe.h"
 #include "program_session.h"
 #include "x_windows.h"
 
+namespace reliability {
 namespace {
 
 using x11_harness::Clock;
@@ -39,12 +42,12 @@ struct Settings {
     int seconds = 1800;
     int warmup = -1;  // -1: a quarter of the run, at most 300 s
     int sample = -1;  // -1: about 120 samples over the run, at least one a second
-    long maxGrowthKb = 1024;
-    std::string program;
+    long long maxGrowthKib = 1024;
+    std::string program;  // empty: the driver's choice
     std::string csv;
 };
 
-[[noreturn]] void usage(const char* message) {
+[[noreturn]] void usage(const std::string& message) {
     std::cerr << "glut_alap_soak: " << message
               << "\nusage: glut_alap_soak [--seconds N] [--warmup N] [--sample N]"
                  " [--max-growth-kb N] [--program PATH] [--csv FILE]\n";
@@ -56,7 +59,7 @@ Settings parseSettings(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
-            usage(("missing value after " + option).c_str());
+            usage("missing value after " + option);
         }
         const std::string value = argv[++i];
         if (option == "--seconds") {
@@ -66,13 +69,13 @@ Settings parseSettings(int argc, char** argv) {
         } else if (option == "--sample") {
             settings.sample = std::stoi(value);
         } else if (option == "--max-growth-kb") {
-            settings.maxGrowthKb = std::stol(value);
+            settings.maxGrowthKib = std::stoll(value);
         } else if (option == "--program") {
             settings.program = value;
         } else if (option == "--csv") {
             settings.csv = value;
         } else {
-            usage(("unknown option " + option).c_str());
+            usage("unknown option " + option);
         }
     }
     if (settings.seconds < 10) {
@@ -88,45 +91,20 @@ Settings parseSettings(int argc, char** argv) {
 }
 
 struct Sample {
-    double seconds;  // since the window appeared
-    long rssKb;
+    double seconds;  // since the first frame
+    long long rssKib;
     double cpuSeconds;  // user + system, the whole life of the process
 };
 
-long residentKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    throw std::runtime_error("no VmRSS for process " + std::to_string(pid));
+Sample sampleOf(pid_t pid, Clock::time_point start) {
+    return {Seconds(Clock::now() - start).count(), x11_harness::residentKib(pid),
+            Seconds(x11_harness::readCounters(pid).cpuTime).count()};
 }
 
-double cpuSeconds(pid_t pid) {
-    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    // The command name in parentheses may hold spaces: count fields after it.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long user = 0;
-    long system = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) {
-            user = std::stol(field);
-        } else if (index == 15) {
-            system = std::stol(field);
-            break;
-        }
-    }
-    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-long medianRss(std::vector<Sample> samples) {
+long long medianRss(std::vector<Sample> samples) {
     std::sort(samples.begin(), samples.end(),
-              [](const Sample& a, const Sample& b) { return a.rssKb < b.rssKb; });
-    return samples[samples.size() / 2].rssKb;
+              [](const Sample& a, const Sample& b) { return a.rssKib < b.rssKib; });
+    return samples[samples.size() / 2].rssKib;
 }
 
 // The samples taken in [from, to) seconds, at least the one nearest `from`.
@@ -138,10 +116,10 @@ std::vector<Sample> samplesBetween(const std::vector<Sample>& all, double from, 
         }
     }
     if (chosen.empty()) {
-        chosen.push_back(*std::min_element(all.begin(), all.end(), [&](const Sample& a,
-                                                                        const Sample& b) {
-            return std::abs(a.seconds - from) < std::abs(b.seconds - from);
-        }));
+        chosen.push_back(
+            *std::min_element(all.begin(), all.end(), [&](const Sample& a, const Sample& b) {
+                return std::abs(a.seconds - from) < std::abs(b.seconds - from);
+            }));
     }
     return chosen;
 }
@@ -153,59 +131,72 @@ struct Size {
 };
 constexpr Size SIZES[] = {{300, 300}, {500, 200}, {200, 500}};
 
-int run(const Settings& settings) {
-    x11_harness::XvfbServer server;
-    x11_harness::XConnection x(server.displayName());
-    reliability::ProgramSession session(server, x, {}, settings.program);
-    auto& process = session.process();
-    const pid_t pid = process.pid();
+// Five reported keys and two arrows every round (about a second). The
+// pointer stays in the part of the window that every size shares.
+constexpr int STROKES_PER_ROUND = 5;
+constexpr int SHARED_SIDE = 200;
 
-    std::string expectedOutput;
+// The program's answers so far, checked after every round.
+void expectOutput(driver::ProgramSession& program, const std::string& expected) {
+    const std::string mismatch = lineMismatch(expected, outputOnceComplete(program, expected));
+    if (!mismatch.empty()) {
+        throw std::runtime_error("console output: " + mismatch + "; " + stateOf(program));
+    }
+}
+
+void writeCsv(const std::string& path, const std::vector<Sample>& samples) {
+    std::ofstream csv(path);
+    csv << "time_s,rss_kb,cpu_s\n";
+    for (const Sample& sample : samples) {
+        csv << sample.seconds << ',' << sample.rssKib << ',' << sample.cpuSeconds << '\n';
+    }
+}
+
+// Drives the program for the whole run and returns its samples; `expected`
+// ends up holding every line the program must have written.
+std::vector<Sample> drive(driver::ProgramSession& program, const Settings& settings,
+                          std::string& expected) {
     std::vector<Sample> samples;
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(settings.seconds);
     auto nextSample = start;
     Size size = SIZES[0];
-    x11_harness::resizeWindow(x, session.window(), size.width, size.height);
+    x11_harness::resizeWindow(program.x(), program.window(), size.width, size.height);
 
     std::printf("%8s %10s %8s\n", "time_s", "rss_kb", "cpu_pct");
-    // Five reported keys and two arrows every round (about a second). The
-    // pointer stays in the part of the window that every size shares.
-    constexpr int STROKES_PER_ROUND = 5;
-    const auto allStrokes =
-        reliability::strokeSequence(STROKES_PER_ROUND * (settings.seconds + 1), 200, 200);
+    const auto allStrokes = driver::strokeSequence(STROKES_PER_ROUND * (settings.seconds + 1),
+                                                   SHARED_SIDE, SHARED_SIDE);
     for (long round = 0; Clock::now() < end; ++round) {
         const auto roundStart = Clock::now();
         if (STROKES_PER_ROUND * static_cast<std::size_t>(round + 1) > allStrokes.size()) {
             break;  // only if the clock jumped: every round takes a second or more
         }
         const auto first = allStrokes.begin() + STROKES_PER_ROUND * round;
-        const std::vector<reliability::KeyStroke> strokes(first, first + STROKES_PER_ROUND);
-        reliability::sendStrokes(x, session.window(), strokes);
+        const std::vector<driver::KeyStroke> strokes(first, first + STROKES_PER_ROUND);
+        driver::sendStrokes(program.x(), program.window(), strokes);
         for (const auto& stroke : strokes) {
-            expectedOutput += reliability::reportLine(stroke);
+            expected += driver::reportLineOf(stroke);
         }
-        reliability::sendKeys(x, {static_cast<KeySym>(round % 2 == 0 ? XK_Left : XK_Up), XK_Right});
+        const driver::KeySymbol turn = round % 2 == 0 ? XK_Left : XK_Up;
+        driver::sendKeys(program.x(), {turn, XK_Right});
         if (round % 4 == 3) {  // a menu toggle every 4 s
-            reliability::chooseMenuEntry(x, session.window(), size.width / 2, size.height / 2,
-                                         reliability::MENU_ENTRY_TOGGLE);
-            expectedOutput += reliability::TOGGLE_LINE;
+            program.pointAt(size.width / 2, size.height / 2);
+            program.chooseFromMenu(driver::MenuEntry::ToggleFill);
+            expected += driver::TOGGLE_LINE;
         }
         if (round % 3 == 2) {  // another size every 3 s
             size = SIZES[(round / 3 + 1) % 3];
-            x11_harness::resizeWindow(x, session.window(), size.width, size.height);
+            x11_harness::resizeWindow(program.x(), program.window(), size.width, size.height);
         }
-        process.waitForOutput("every line so far", reliability::EVENT_TIMEOUT,
-                              [&](const std::string& text) { return text == expectedOutput; });
+        expectOutput(program, expected);
 
         if (Clock::now() >= nextSample) {
-            const Sample sample{Seconds(Clock::now() - start).count(), residentKb(pid),
-                                cpuSeconds(pid)};
+            const Sample sample = sampleOf(program.process().pid(), start);
             const double cpuPercent =
                 samples.empty() ? 0.0
                                 : 100.0 * (sample.cpuSeconds - samples.back().cpuSeconds) /
                                       (sample.seconds - samples.back().seconds);
-            std::printf("%8.1f %10ld %8.1f\n", sample.seconds, sample.rssKb, cpuPercent);
+            std::printf("%8.1f %10lld %8.1f\n", sample.seconds, sample.rssKib, cpuPercent);
             std::fflush(stdout);
             samples.push_back(sample);
             nextSample += std::chrono::seconds(settings.sample);
@@ -214,57 +205,61 @@ int run(const Settings& settings) {
         // after this one did.
         std::this_thread::sleep_until(roundStart + std::chrono::seconds(1));
     }
+    program.pointAt(size.width / 2, size.height / 2);
+    return samples;
+}
 
-    reliability::chooseMenuEntry(x, session.window(), size.width / 2, size.height / 2,
-                                 reliability::MENU_ENTRY_EXIT);
-    const auto status = process.waitForExit(reliability::EVENT_TIMEOUT);
-
+int run(const Settings& settings) {
+    driver::TestDisplay display;
+    driver::SessionOptions options;
+    options.program = settings.program;
+    driver::ProgramSession program(display, options);
+    std::string expected;
+    const std::vector<Sample> samples = drive(program, settings, expected);
+    program.chooseFromMenu(driver::MenuEntry::Exit);
+    const auto status = program.waitForExit();
     if (!settings.csv.empty()) {
-        std::ofstream csv(settings.csv);
-        csv << "time_s,rss_kb,cpu_s\n";
-        for (const Sample& sample : samples) {
-            csv << sample.seconds << ',' << sample.rssKb << ',' << sample.cpuSeconds << '\n';
-        }
+        writeCsv(settings.csv, samples);
     }
 
     const double total = samples.back().seconds;
-    const long rssStart = samples.front().rssKb;
-    const long rssAfterWarmup = medianRss(samplesBetween(
-        samples, settings.warmup, settings.warmup + 3.0 * settings.sample));
-    const long rssEnd = medianRss(samplesBetween(samples, total - 2.0 * settings.sample, total + 1));
-    long rssMaxAfterWarmup = 0;
+    const long long rssStart = samples.front().rssKib;
+    const long long rssAfterWarmup = medianRss(
+        samplesBetween(samples, settings.warmup, settings.warmup + 3.0 * settings.sample));
+    const long long rssEnd =
+        medianRss(samplesBetween(samples, total - 2.0 * settings.sample, total + 1));
+    long long rssMaxAfterWarmup = 0;
     for (const Sample& sample : samples) {
         if (sample.seconds >= settings.warmup) {
-            rssMaxAfterWarmup = std::max(rssMaxAfterWarmup, sample.rssKb);
+            rssMaxAfterWarmup = std::max(rssMaxAfterWarmup, sample.rssKib);
         }
     }
-    const long growth = rssEnd - rssAfterWarmup;
-    const double cpuPercent =
-        100.0 * (samples.back().cpuSeconds - samples.front().cpuSeconds) /
-        (samples.back().seconds - samples.front().seconds);
+    const long long growth = rssEnd - rssAfterWarmup;
+    const double cpuPercent = 100.0 * (samples.back().cpuSeconds - samples.front().cpuSeconds) /
+                              (samples.back().seconds - samples.front().seconds);
+    const std::string output = program.process().output();
 
     std::printf(
         "\nrun %.0f s, warm-up %d s, %zu samples\n"
-        "RSS start %ld kB, after warm-up %ld kB, end %ld kB, max after warm-up %ld kB\n"
-        "RSS growth after warm-up %ld kB (limit %ld kB)\n"
+        "RSS start %lld kB, after warm-up %lld kB, end %lld kB, max after warm-up %lld kB\n"
+        "RSS growth after warm-up %lld kB (limit %lld kB)\n"
         "CPU %.1f %% of one core on average, %.1f s in total\n"
-        "console: %zu bytes, every line as expected; %s\n",
-        total, settings.warmup, samples.size(), rssStart, rssAfterWarmup, rssEnd,
-        rssMaxAfterWarmup, growth, settings.maxGrowthKb, cpuPercent, samples.back().cpuSeconds,
-        process.output().size(), status.describe().c_str());
+        "console: %zu bytes; the program %s\n",
+        total, settings.warmup, samples.size(), rssStart, rssAfterWarmup, rssEnd, rssMaxAfterWarmup,
+        growth, settings.maxGrowthKib, cpuPercent, samples.back().cpuSeconds, output.size(),
+        status.describe().c_str());
 
     bool passed = true;
-    if (growth >= settings.maxGrowthKb) {
-        std::printf("FAIL: resident memory grew by %ld kB after the warm-up\n", growth);
+    if (growth >= settings.maxGrowthKib) {
+        std::printf("FAIL: resident memory grew by %lld kB after the warm-up\n", growth);
         passed = false;
     }
     if (!status.isSuccess()) {
-        std::printf("FAIL: the program %s; error output: %s\n", status.describe().c_str(),
-                    x11_harness::printable(process.errorOutput()).c_str());
+        std::printf("FAIL: %s\n", stateOf(program).c_str());
         passed = false;
     }
-    if (process.output() != expectedOutput) {
-        std::printf("FAIL: the console output changed after the last check\n");
+    if (const std::string mismatch = lineMismatch(expected, output); !mismatch.empty()) {
+        std::printf("FAIL: console output at the end: %s\n", mismatch.c_str());
         passed = false;
     }
     std::printf("%s\n", passed ? "soak passed" : "soak FAILED");
@@ -272,10 +267,11 @@ int run(const Settings& settings) {
 }
 
 }  // namespace
+}  // namespace reliability
 
 int main(int argc, char** argv) {
     try {
-        return run(parseSettings(argc, argv));
+        return reliability::run(reliability::parseSettings(argc, argv));
     } catch (const std::exception& error) {
         std::printf("soak FAILED: %s\n", error.what());
         return 1;

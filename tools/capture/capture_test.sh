@@ -40,12 +40,12 @@ expect "frames of the animation and their delay" \
 expect "the menu choice confirmed by the program" \
     "1. menupont kivalasztva." "$(grep -o '1\. menupont kivalasztva\.' <<<"$output" || true)"
 # The upright trunk shows about 240 trunk-green pixels at this size (in
-# wireframe), the trunk seen end-on about 10: the first frame must already
-# show the keys' effect.
+# wireframe), the trunk seen end-on about 10, an empty window none: the
+# first frame must be drawn, and already show the keys' effect.
 trunk_pixels=$("$convert" "$out/frame-01.png" -fill black +opaque '#00CC00' \
     -fill white -opaque '#00CC00' -format '%[fx:round(mean*w*h)]' info:)
-expect "trunk seen end-on in the first frame (fewer than 50 green pixels)" \
-    "yes" "$([ "$trunk_pixels" -lt 50 ] && echo yes || echo "no: $trunk_pixels")"
+expect "trunk seen end-on in the first frame (1 to 49 green pixels)" \
+    "yes" "$([ "$trunk_pixels" -ge 1 ] && [ "$trunk_pixels" -lt 50 ] && echo yes || echo "no: $trunk_pixels")"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

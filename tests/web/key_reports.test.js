@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Catches key reports that differ from the desktop program's: a key dropped
+// because a modifier was held, the wrong byte (Ctrl+A must give 1, Alt+a
+// the letter), a missing or misordered modifier text, a wrong pointer
+// position. The expected lines come from the program driver.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+import {FACTS} from './lib/program_facts.js';
+import {Browser} from './lib/program_page.js';
+
+// How a user types each case the driver gives a line for.
+const KEYSTROKES = [
+  {name: 'a', key: 'KeyA', modifiers: []},
+  {name: 'Shift+A', key: 'KeyA', modifiers: ['Shift']},
+  {name: 'Ctrl+A', key: 'KeyA', modifiers: ['Control']},
+  {name: 'Alt+a', key: 'KeyA', modifiers: ['Alt']},
+  {name: 'Escape', key: 'Escape', modifiers: []},
+];
+
+let browser;
+let program;
+before(async () => {
+  browser = await Browser.start();
+  program = await browser.openProgram({geometry: '300x300', heldTimers: true});
+  await program.pointAt(FACTS.pointer.x, FACTS.pointer.y);
+});
+after(() => browser?.close());
+
+test('each key press writes the desktop program\'s line, byte for byte', async () => {
+  const expected = KEYSTROKES.map(({name}) => FACTS.keyReports[name]).join('');
+  for (const {key, modifiers} of KEYSTROKES) await program.type(key, modifiers);
+  await program.waitForConsoleText(expected.length);
+  assert.equal(await program.consoleText(), expected);
+});
