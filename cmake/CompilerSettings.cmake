@@ -33,3 +33,19 @@ if(GLUT_ALAP_SANITIZE)
     target_compile_options(project_options INTERFACE ${_sanitizers})
     target_link_options(project_options INTERFACE ${_sanitizers})
 endif()
+
+# Hardening for release builds, as Debian builds its packages: checked
+# buffer sizes in the C library's string and memory functions (fortify, which
+# needs optimisation), stack canaries, and a read-only relocation table bound
+# at start-up (relro, now). Not with the sanitizers, which check more and
+# bring their own versions of those functions; only for Linux's ELF programs
+# (not the web build).
+if(NOT GLUT_ALAP_SANITIZE AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    set(_release_build
+        "$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>,$<CONFIG:MinSizeRel>>")
+    target_compile_options(project_options INTERFACE
+        "$<${_release_build}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
+    target_link_options(project_options INTERFACE
+        "$<${_release_build}:LINKER:-z,relro;LINKER:-z,now>")
+endif()

@@ -5,10 +5,18 @@
 # for a package that older releases call b. With no purpose, every list.
 # Does nothing when all of it is already there; uses sudo when not root.
 #
-#   scripts/install-deps.sh [PURPOSE...]      e.g. scripts/install-deps.sh build capture
+#   scripts/install-deps.sh [--log FILE] [PURPOSE...]
+#
+# e.g. scripts/install-deps.sh build capture. With --log, apt's output goes to
+# FILE instead of the terminal, and only its last lines are shown, if it fails.
 set -euo pipefail
 deps_dir="$(cd "$(dirname "$0")" && pwd)/deps"
 
+log=""
+if [ "${1:-}" = "--log" ]; then
+    log=$(realpath -m "${2:?--log needs a file}")
+    shift 2
+fi
 purposes=("$@")
 if [ ${#purposes[@]} -eq 0 ]; then
     for list in "$deps_dir"/*.txt; do
@@ -42,6 +50,7 @@ for purpose in "${purposes[@]}"; do
     done <"$list"
 done
 if [ ${#wanted[@]} -eq 0 ]; then
+    [ -n "$log" ] && echo "Debian packages for ${purposes[*]}: all installed already"
     exit 0
 fi
 
@@ -49,7 +58,25 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo=sudo
 fi
-$sudo apt-get update
+
+# Runs apt-get, into the log when there is one; on failure shows its end.
+apt_get() {
+    if [ -z "$log" ]; then
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+        return
+    fi
+    if ! $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@" >>"$log" 2>&1 </dev/null; then
+        echo "install-deps: apt-get $1 failed; the end of $log:" >&2
+        tail -n 25 "$log" >&2
+        exit 1
+    fi
+}
+
+if [ -n "$log" ]; then
+    mkdir -p "$(dirname "$log")"
+    : >"$log"
+fi
+apt_get update
 # The first alternative the archive knows; the lists name current releases first.
 missing=()
 for entry in "${wanted[@]}"; do
@@ -62,5 +89,9 @@ for entry in "${wanted[@]}"; do
     done
     missing+=("$chosen")
 done
-echo "Installing: ${missing[*]}"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+if [ -n "$log" ]; then
+    echo "Installing from Debian, for ${purposes[*]}: ${missing[*]} (log: $log)"
+else
+    echo "Installing: ${missing[*]}"
+fi
+apt_get install -y --no-install-recommends "${missing[@]}"

@@ -1,29 +1,61 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the Debian package from end to end: builds it, checks that its
-# dependencies name freeglut and the GL libraries, installs it with apt (which
-# brings those in), runs the installed /usr/bin/glut-alap on a virtual X
-# server, checks its window title and first picture, and removes the package
-# again if it was not installed before.
+# Checks the Debian package from end to end:
+#   1. builds it (installing what building and checking it needs);
+#   2. fails on any lintian error or warning, and validates the manual page,
+#      desktop entry and AppStream metainfo it carries;
+#   3. checks that its dependencies name freeglut and the GL libraries;
+#   4. installs it with apt (which brings those in), and finds the manual
+#      page and menu entry where the system looks for them;
+#   5. runs the end-to-end window and picture tests against the installed
+#      /usr/bin/glut-alap (each on its own virtual X server);
+#   6. removes the package again if it was not installed before.
 #
 # It installs into the system, so it needs root (or sudo) and is not run by
 # ctest. usage: tools/package/check-package.sh [BUILD_DIR]  (default: build-package)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-build_dir=${1:-build-package}
+build_dir=$(realpath -m "${1:-build-package}")
 installed=/usr/bin/glut-alap
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo=sudo
 fi
 
-echo "== Building the package in $build_dir"
-cmake -S . -B "$build_dir" -G Ninja >/dev/null
-cmake --build "$build_dir" --target glut-alap glut-alap-capture
+# The window's title, size and placement, and the picture drawn in it.
+e2e_filter='Window.*:*/PictureInWindow.*:*/PictureAfterResize.*:Caption.*'
+
+echo "== Installing what building and checking the package needs"
+scripts/install-deps.sh --log "$build_dir/logs/install-deps.log" build capture test package
+
+echo "== Building the package and the end-to-end tests in $build_dir"
+cmake -S . -B "$build_dir" -G Ninja -DGLUT_ALAP_BUILD_TESTS=ON -DGLUT_ALAP_BUILD_TOOLS=OFF \
+    -DGLUT_ALAP_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build_dir" --target glut-alap e2e_tests
 rm -rf "$build_dir/package"
 cpack --config "$build_dir/CPackConfig.cmake" -B "$build_dir/package"
 package=$(realpath "$build_dir"/package/glut-alap_*.deb)
+
+echo "== lintian $package"
+# Exit status 2 on any error or warning; infos are shown but allowed.
+lintian --fail-on error,warning --info "$package"
+
+echo "== Validating the manual page, desktop entry and metainfo in the package"
+contents="$build_dir/package/contents"
+dpkg-deb -x "$package" "$contents"
+# groff's warnings go to standard error; any at all is a failure. In a UTF-8
+# and in a plain ASCII locale: a character with no ASCII stand-in warns only there.
+for locale in C.UTF-8 C; do
+    man_warnings=$(LC_ALL=$locale man --warnings -l "$contents/usr/share/man/man6/glut-alap.6.gz" 2>&1 >/dev/null)
+    if [ -n "$man_warnings" ]; then
+        echo "FAILED: groff warns about the manual page (LC_ALL=$locale):" >&2
+        echo "$man_warnings" >&2
+        exit 1
+    fi
+done
+desktop-file-validate "$contents"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
 
 echo "== Dependencies"
 depends=$(dpkg-deb --field "$package" Depends)
@@ -43,38 +75,19 @@ if [ "$was_installed" = no ]; then
     trap '$sudo apt-get remove -y glut-alap >/dev/null' EXIT
 fi
 
-echo "== Running $installed on a virtual X server"
-# The capture tool waits for a window titled exactly "GLUT Alap" that belongs
-# to the process it started, and fails otherwise: that is the title check.
-out="$build_dir/package/first-frame"
-"$build_dir/glut-alap-capture" --program "$installed" --frames 1 --out "$out" -- -geometry 300x300
-frame="$out/frame-01.png"
+echo "== The installed manual page and menu entry"
+# man finds the page by name, where `man glut-alap` will look.
+man --where 6 glut-alap
+ls /usr/share/applications/org.example.glut_alap.desktop /usr/share/icons/hicolor/48x48/apps/glut-alap.png
 
-# Probes of the first frame, in pixels of the 300x300 window: 6 pixels per
-# scene unit, the scene's origin at (150, 150), y growing downwards.
-colour_at() {  # colour_at X Y: the pixel's colour as #RRGGBB
-    convert "$frame" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'
-}
-failures=0
-probe() {  # probe WHAT X Y EXPECTED
-    local seen
-    seen=$(colour_at "$2" "$3")
-    if [ "$seen" != "$4" ]; then
-        echo "FAILED: $1 at ($2, $3): expected $4, observed $seen"
-        failures=$((failures + 1))
-    fi
-}
-probe "trunk (green, below the figure)" 150 200 "#00CC00"
-probe "figure body (white, beside the trunk)" 143 100 "#FFFFFF"
-probe "background (black)" 50 200 "#000000"
-caption_colours=$(convert "$frame" -crop 200x18+30+14 +repage -format '%k' info:)
-if [ "$caption_colours" -lt 2 ]; then
-    echo "FAILED: no caption near the top-left corner"
-    failures=$((failures + 1))
-fi
-
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) of $frame failed"
+echo "== The end-to-end window and picture tests, on $installed"
+e2e_tests="$build_dir/tests/e2e/e2e_tests"
+# A filter that matches nothing would pass without testing anything.
+selected=$("$e2e_tests" --gtest_filter="$e2e_filter" --gtest_list_tests | grep -c '^  ' || true)
+if [ "$selected" -eq 0 ]; then
+    echo "FAILED: no end-to-end test matches $e2e_filter" >&2
     exit 1
 fi
-echo "The installed program opened its window and drew the first frame: package check passed"
+# The driver runs $GLUT_ALAP_PROGRAM instead of the program in the build folder.
+GLUT_ALAP_PROGRAM=$installed "$e2e_tests" --gtest_filter="$e2e_filter"
+echo "The installed program passed the window and picture tests: package check passed"
