@@ -48,11 +48,14 @@ RgbImage nextFrame(driver::ProgramSession& program, const RgbImage& previous) {
 }
 
 Recording recordRunningProgram(driver::ProgramSession& program, const CaptureOptions& options) {
+    Recording recording;
     if (!options.keys.empty() || options.toggleFill) {
         sendInput(program, options);
+        recording.frames.push_back(program.captureFrame().image);
+    } else {
+        // With no input the recording starts at the program's first frame.
+        recording.frames.push_back(program.firstPicture().image);
     }
-    Recording recording;
-    recording.frames.push_back(program.captureFrame().image);
     while (recording.frames.size() < static_cast<std::size_t>(options.frames)) {
         recording.frames.push_back(nextFrame(program, recording.frames.back()));
     }
