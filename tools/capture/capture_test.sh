@@ -37,8 +37,10 @@ expect "distinct pictures among the frames" \
 # %T is the frame's delay in hundredths of a second: the program's 100 ms.
 expect "frames of the animation and their delay" \
     "$(printf 'GIF 10\n%.0s' $(seq "$frames"))" "$("$identify" -format '%m %T\n' "$out/animation.gif")"
-expect "the menu choice confirmed by the program" \
-    "1. menupont kivalasztva." "$(grep -o '1\. menupont kivalasztva\.' <<<"$output" || true)"
+# The tool waits for the program's own line for the menu choice (the driver
+# knows its text) and then lists what the program wrote: one line.
+expect "console lines the program wrote, listed by the tool" \
+    "1" "$(sed -n '/^The program wrote on its console:$/,$p' <<<"$output" | tail -n +2 | grep -c . || true)"
 # The upright trunk shows about 240 trunk-green pixels at this size (in
 # wireframe), the trunk seen end-on about 10, an empty window none: the
 # first frame must be drawn, and already show the keys' effect.
