@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "key_reports.h"
 #include "program_session.h"
 
 namespace e2e {
 namespace {
+
+using test_support::KeyCase;
+using test_support::nameOf;
+using test_support::outputOfKey;
 
 using driver::ALT;
 using driver::CTRL;
@@ -26,37 +31,6 @@ constexpr unsigned char SMALL_A = 'a';
 constexpr unsigned char CAPITAL_A = 'A';
 constexpr unsigned char CONTROL_A = '\x01';
 constexpr unsigned char ESCAPE = '\x1b';
-
-// Types `key` with `modifiers` held, then a full stop as a marker, and
-// returns the output once the marker's report has arrived. Reports come in
-// the order the keys were typed, so anything extra the first key caused
-// (a second line, say) shows up before the marker.
-std::string outputOfKey(ProgramSession& program, int x, int y, KeySymbol key,
-                        const std::vector<KeySymbol>& modifiers = {}) {
-    program.pointAt(x, y);
-    program.type(key, modifiers);
-    program.type(XK_period);
-    const std::string marker = keyReportLine('.', x, y);
-    const std::string output =
-        program.waitForOutput("the report of the marker key", [&marker](const std::string& text) {
-            return text.size() >= marker.size() &&
-                   text.compare(text.size() - marker.size(), marker.size(), marker) == 0;
-        });
-    return x11_harness::printable(output.substr(0, output.size() - marker.size()));
-}
-
-struct KeyCase {
-    std::string name;
-    KeySymbol key;
-    std::vector<KeySymbol> modifiers;  // held, in this order
-    int pointerX;
-    int pointerY;
-    unsigned char delivered;  // the byte the toolkit hands the program
-    unsigned reported;        // the modifiers the report must list
-};
-
-std::string nameOf(const testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
-void PrintTo(const KeyCase& keyCase, std::ostream* out) { *out << keyCase.name; }
 
 class OneKeyReport : public testing::TestWithParam<KeyCase> {};
 

@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "key_reports.h"
 #include "program_session.h"
 #include "wine_program.h"
 
 namespace windows_tests {
 namespace {
+
+using test_support::KeyCase;
+using test_support::nameOf;
+using test_support::outputOfKey;
 
 using driver::ALT;
 using driver::CTRL;
@@ -28,45 +33,16 @@ constexpr KeySymbol SHIFT_KEY = XK_Shift_L;
 constexpr KeySymbol CTRL_KEY = XK_Control_L;
 constexpr KeySymbol ALT_KEY = XK_Alt_L;
 
-struct KeyCase {
-    std::string name;
-    KeySymbol key;
-    std::vector<KeySymbol> modifiers;  // held, in this order
-    int pointerX;
-    int pointerY;
-    unsigned char delivered;  // the byte the toolkit hands the program
-    unsigned reported;        // the modifiers the report must list
-};
-
-std::string nameOf(const testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
-void PrintTo(const KeyCase& keyCase, std::ostream* out) { *out << keyCase.name; }
-
-// Types `key` with `modifiers` held, then a full stop as a marker, and
-// returns the output before the marker's report: all the key caused,
-// however many lines that is.
-std::string outputOfKey(ProgramSession& program, int x, int y, KeySymbol key,
-                        const std::vector<KeySymbol>& modifiers) {
-    program.pointAt(x, y);
-    program.type(key, modifiers);
-    program.type(XK_period);
-    const std::string marker = asWindowsText(keyReportLine('.', x, y));
-    const std::string output =
-        program.waitForOutput("the marker's report", [&marker](const std::string& text) {
-            return text.size() >= marker.size() &&
-                   text.compare(text.size() - marker.size(), marker.size(), marker) == 0;
-        });
-    return x11_harness::printable(output.substr(0, output.size() - marker.size()));
-}
-
 class KeyReportUnderWine : public UnderWine, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyReportUnderWine, IsOneExactLineEndingInCrLf) {
     const KeyCase& key = GetParam();
     ProgramSession program(wineDisplay(), underWine());
 
-    EXPECT_EQ(outputOfKey(program, key.pointerX, key.pointerY, key.key, key.modifiers),
-              x11_harness::printable(asWindowsText(
-                  keyReportLine(key.delivered, key.pointerX, key.pointerY, key.reported))));
+    EXPECT_EQ(
+        outputOfKey(program, key.pointerX, key.pointerY, key.key, key.modifiers, WINDOWS_LINE_END),
+        x11_harness::printable(
+            asWindowsText(keyReportLine(key.delivered, key.pointerX, key.pointerY, key.reported))));
 }
 
 // clang-format off
@@ -88,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyReportUnderWine, testing::Values(
 TEST_F(UnderWine, CtrlAltWithALetterIsAltGrAndReportsNothing) {
     ProgramSession program(wineDisplay(), underWine());
 
-    EXPECT_EQ(outputOfKey(program, 200, 100, XK_a, {CTRL_KEY, ALT_KEY}), "");
+    EXPECT_EQ(outputOfKey(program, 200, 100, XK_a, {CTRL_KEY, ALT_KEY}, WINDOWS_LINE_END), "");
 }
 
 }  // namespace
