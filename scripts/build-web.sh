@@ -19,4 +19,8 @@ emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DGLUT_ALAP_WARNINGS_AS_ERRORS="${GLUT_ALAP_WARNINGS_AS_ERRORS:-OFF}" "$@"
 cmake --build "$build_dir"
 
+# Debian's npm only where no npm is on the PATH already.
+if ! command -v npm >/dev/null; then
+    scripts/install-deps.sh npm
+fi
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
