@@ -11,6 +11,37 @@ namespace {
 
 // Where Debian's openbox package installs the window manager.
 constexpr const char* OPENBOX_PATH = "/usr/bin/openbox";
+// How many start-up timeouts openbox may take to frame its first window.
+constexpr int WINDOW_MANAGER_FIRST_START = 6;
+constexpr x11_harness::Milliseconds PROBE_REMAP_INTERVAL{500};
+
+// The announcement comes before openbox handles its first window: on a
+// machine where it has never run it first builds its font caches, which can
+// take many seconds. It is ready once it has framed a window of our own.
+// A window mapped while openbox was still taking over the screen may never
+// be asked about, so the probe is mapped anew now and then, as a client
+// would, until openbox frames it.
+void waitUntilManaging(x11_harness::XConnection& x, x11_harness::ChildProcess& openbox) {
+    const auto probe = x11_harness::mapOwnWindow(x, "window manager probe");
+    auto nextMap = x11_harness::Clock::now() + PROBE_REMAP_INTERVAL;
+    x11_harness::waitUntil(
+        "openbox to frame its first window", timeoutsFor().start * WINDOW_MANAGER_FIRST_START,
+        [&] {
+            if (x11_harness::parentOf(x, probe) != x.root() || !openbox.isRunning()) {
+                return true;
+            }
+            if (x11_harness::Clock::now() >= nextMap) {
+                x11_harness::remapWindow(x, probe);
+                nextMap = x11_harness::Clock::now() + PROBE_REMAP_INTERVAL;
+            }
+            return false;
+        },
+        [&] { return "not yet; its error output: " + openbox.errorOutput(); });
+    x11_harness::destroyWindow(x, probe);
+    x11_harness::waitUntil(
+        "openbox to remove the frame of its first window", timeoutsFor().reaction,
+        [&] { return x11_harness::clientWindows(x).empty(); }, [] { return "frame still there"; });
+}
 
 std::unique_ptr<x11_harness::ChildProcess> startOpenbox(const x11_harness::XvfbServer& server,
                                                         x11_harness::XConnection& x) {
@@ -27,6 +58,7 @@ std::unique_ptr<x11_harness::ChildProcess> startOpenbox(const x11_harness::XvfbS
         throw std::runtime_error("openbox ended at start: " + openbox->exitStatus()->describe() +
                                  "; its error output: " + openbox->errorOutput());
     }
+    waitUntilManaging(x, *openbox);
     return openbox;
 }
 

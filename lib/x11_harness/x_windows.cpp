@@ -318,4 +318,23 @@ WindowId focusedWindow(XConnection& x) {
     return focus;
 }
 
+WindowId mapOwnWindow(XConnection& x, const std::string& title) {
+    const Window window = XCreateSimpleWindow(x.display(), x.root(), 0, 0, 64, 64, 0, 0, 0);
+    XStoreName(x.display(), window, title.c_str());
+    XMapWindow(x.display(), window);
+    x.syncAndCheck("mapping a window titled \"" + title + "\"");
+    return window;
+}
+
+void remapWindow(XConnection& x, WindowId window) {
+    XUnmapWindow(x.display(), window);
+    XMapWindow(x.display(), window);
+    x.syncAndCheck("mapping window " + std::to_string(window) + " again");
+}
+
+void destroyWindow(XConnection& x, WindowId window) {
+    XDestroyWindow(x.display(), window);
+    x.syncAndCheck("destroying window " + std::to_string(window));
+}
+
 }  // namespace x11_harness

@@ -94,6 +94,13 @@ void requestCloseThroughWindowManager(XConnection& x, WindowId window);
 // The window's parent: the root window, or a window manager's frame.
 WindowId parentOf(XConnection& x, WindowId window);
 
+// A small ordinary window of the harness's own, mapped: for seeing a window
+// manager at work. Destroy it with destroyWindow.
+WindowId mapOwnWindow(XConnection& x, const std::string& title);
+// Unmaps and maps the window again, as a client asks a window manager anew.
+void remapWindow(XConnection& x, WindowId window);
+void destroyWindow(XConnection& x, WindowId window);
+
 // The window that has the keyboard focus now.
 WindowId focusedWindow(XConnection& x);
 
