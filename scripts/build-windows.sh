@@ -94,23 +94,37 @@ deb822_entries() {
 # Downloads and unpacks Debian's freeglut source package (with Debian's
 # patches applied) into $freeglut_dir/source. apt's lists and caches for it
 # live in $freeglut_dir/apt, so neither root nor the system's lists are needed.
+#
+# The release the system runs comes first. A mirror can lack that release's
+# source files while it lists them (a partial mirror answers 404), so the
+# archive's released suites, stable and oldstable, follow, from the same mirror
+# and signed by the same keys; each of them has freeglut 3.4.
 fetch_freeglut_source() {
-    local entry uri suite keyring apt_dir options
+    local entry uri suite keyring apt_dir options candidate
     entry=$(system_debian_entry)
     [ -n "$entry" ] || fail "no Debian entry with this release's main component in /etc/apt"
     read -r uri suite keyring <<<"$entry"
 
     apt_dir=$freeglut_dir/apt
-    rm -rf "$apt_dir" "$freeglut_dir/source"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$freeglut_dir/source"
-    echo "deb-src ${keyring:+[signed-by=$keyring] }$uri $suite main" >"$apt_dir/sources.list"
-    echo "Fetching freeglut's source from: $(cat "$apt_dir/sources.list")"
+    rm -rf "$apt_dir"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
     options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=-"
         -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
         # The files are the user's own: apt's download user could not write them.
         -o "APT::Sandbox::User=$(id -un)")
-    apt-get "${options[@]}" -qq update
-    (cd "$freeglut_dir/source" && apt-get "${options[@]}" -q source freeglut)
+    for candidate in "$suite" stable oldstable; do
+        echo "deb-src ${keyring:+[signed-by=$keyring] }$uri $candidate main" >"$apt_dir/sources.list"
+        echo "Fetching freeglut's source from: $(cat "$apt_dir/sources.list")"
+        rm -rf "$freeglut_dir/source" && mkdir -p "$freeglut_dir/source"
+        if apt-get "${options[@]}" -qq update &&
+            (cd "$freeglut_dir/source" && apt-get "${options[@]}" -q source freeglut); then
+            [ "$candidate" = "$suite" ] ||
+                echo "build-windows: NOTE: freeglut's source for $suite could not be fetched from $uri; using $candidate's instead" >&2
+            return 0
+        fi
+        echo "build-windows: freeglut's source for $candidate could not be fetched from $uri (apt's messages above)" >&2
+    done
+    fail "no freeglut source could be fetched from $uri for $suite, stable or oldstable; the Windows build needs it"
 }
 
 # Builds freeglut as a static library for Windows and installs it in
