@@ -30,6 +30,7 @@ var LibraryGlutAlapWeb = {
     openMenu: null,
     framesShown: 0,
     listeners: [],     // [target, type, handler, capture] to detach at exit
+    exiting: false,    // exit() has begun
 
     // Keys GLUT reports to the special-key handler, by KeyboardEvent.code.
     SPECIAL_KEYS: {
@@ -246,8 +247,13 @@ var LibraryGlutAlapWeb = {
 
   // C's exit(). Emscripten would keep the page's program alive (its main
   // loop never returns); the browser build ends it for real.
-  exit__deps: ['$WebGlut', 'emscripten_force_exit'],
+  // emscripten_force_exit clears what keeps the program alive and then, in
+  // newer Emscripten releases, calls this exit() again: that second call ends
+  // the process (proc_exit reports the status to Module.onExit and unwinds).
+  exit__deps: ['$WebGlut', 'emscripten_force_exit', 'proc_exit'],
   exit: function(status) {
+    if (WebGlut.exiting) _proc_exit(status);
+    WebGlut.exiting = true;
     WebGlut.stop();
     _emscripten_force_exit(status);
   },
