@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "program_facts.h"
 #include "statistics.h"
@@ -97,13 +98,15 @@ const Comparison COMPARISONS[] = {
     {TOOLKIT_FLOOR, &Figure::floor, "toolkit floor"},
 };
 
-const Figure& figureNamed(const std::string& column) {
+// By string_view: a std::string made for the call would look to the compiler
+// like a temporary the returned reference might point into.
+const Figure& figureNamed(std::string_view column) {
     for (const Figure& figure : FIGURES) {
         if (column == figure.column) {
             return figure;
         }
     }
-    throw std::logic_error("no figure named " + column);
+    throw std::logic_error("no figure named " + std::string(column));
 }
 
 constexpr double NOT_MEASURED = std::numeric_limits<double>::quiet_NaN();
