@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "program_session.h"
+#include "window_checks.h"
 
 namespace e2e {
 namespace {
@@ -13,31 +14,8 @@ using driver::withArguments;
 using driver::ProgramSession;
 using driver::sharedDisplay;
 
-// freeglut's window size when the program asks for none.
-constexpr int TOOLKIT_DEFAULT_SIZE = 300;
-
 TEST(Window, IsTitledGlutAlapWithTheToolkitsDefaultSize) {
-    // Started by hand rather than through ProgramSession, which finds the
-    // window by its title and so could not notice a wrong one.
-    auto& display = sharedDisplay();
-    display.waitUntilNoWindowsLeft();
-    x11_harness::ProcessOptions options;
-    options.arguments = {driver::programPath()};
-    options.environment = display.clientEnvironment();
-    x11_harness::ChildProcess program(options);
-    auto& x = display.x();
-
-    const auto windows = x11_harness::waitFor(
-        "the program's window", driver::timeoutsFor().start,
-        [&] { return x11_harness::clientWindows(x); },
-        [](const std::vector<x11_harness::WindowId>& found) { return !found.empty(); },
-        [](const std::vector<x11_harness::WindowId>&) { return std::string("no window"); });
-
-    ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(x11_harness::windowTitle(x, windows.front()), driver::WINDOW_TITLE);
-    const auto geometry = x11_harness::windowGeometry(x, windows.front());
-    EXPECT_EQ(geometry.width, TOOLKIT_DEFAULT_SIZE);
-    EXPECT_EQ(geometry.height, TOOLKIT_DEFAULT_SIZE);
+    test_support::expectOneTitledWindowOfDefaultSize(sharedDisplay(), {driver::programPath()});
 }
 
 TEST(Window, TakesSizeAndPositionFromTheGeometryOption) {
