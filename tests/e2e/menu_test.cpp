@@ -21,13 +21,6 @@ using driver::ProgramSession;
 using driver::SceneView;
 using driver::TOGGLE_LINE;
 
-// 10 pixels per unit: the trunk is a 10 x 350 pixel bar.
-constexpr int WINDOW_SIZE = 500;
-// The menu opens with its corner at the pointer. Right of the trunk and
-// below it, the open menu covers none of the trunk.
-constexpr int MENU_CORNER_X = 300;
-constexpr int MENU_CORNER_Y = 440;
-
 // The picture is drawn in `mode`, with the trunk where it always is.
 void expectDrawnAs(DrawingMode mode, const x11_harness::RgbImage& picture, const SceneView& view) {
     EXPECT_EQ(driver::drawingModeOf(picture, view), mode)
@@ -48,9 +41,9 @@ x11_harness::RgbImage pictureDrawnAs(DrawingMode mode, ProgramSession& program,
 TEST(Menu, FirstEntrySwitchesToWireframeAndBackWritingOneLineEachTime) {
     ProgramSession program(
         driver::sharedDisplay(),
-        withArguments({"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)}));
-    const SceneView view(WINDOW_SIZE, WINDOW_SIZE);
-    program.pointAt(MENU_CORNER_X, MENU_CORNER_Y);
+        withArguments({"-geometry", geometryAtCorner(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE)}));
+    const SceneView view(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE);
+    program.pointAt(MENU_POINTER_X, MENU_POINTER_Y);
     expectDrawnAs(DrawingMode::Filled, program.capture(), view);
 
     program.chooseFromMenu(MenuEntry::ToggleFill);

@@ -20,30 +20,24 @@ using driver::MenuEntry;
 using driver::ProgramSession;
 using driver::WindowManager;
 
-constexpr int WINDOW_SIZE = 500;
-// Where the pointer is for the keys and the menu: right of and below the
-// trunk, so that the open menu hides none of it.
-constexpr int POINTER_X = 300;
-constexpr int POINTER_Y = 440;
-
 // Three key reports, then the menu's line (without a window manager: see
 // the README on freeglut's menu in a framed window). Returns the whole text
 // the program must have written when it ends.
 std::string writeConsoleText(ProgramSession& program) {
-    program.pointAt(POINTER_X, POINTER_Y);
+    program.pointAt(MENU_POINTER_X, MENU_POINTER_Y);
     for (const driver::KeySymbol key : std::vector<driver::KeySymbol>{XK_x, XK_y, XK_z}) {
         program.type(key);
     }
     program.waitForLines(3);
-    const std::string keyLines = keyReportLine('x', POINTER_X, POINTER_Y) +
-                                 keyReportLine('y', POINTER_X, POINTER_Y) +
-                                 keyReportLine('z', POINTER_X, POINTER_Y);
+    const std::string keyLines = keyReportLine('x', MENU_POINTER_X, MENU_POINTER_Y) +
+                                 keyReportLine('y', MENU_POINTER_X, MENU_POINTER_Y) +
+                                 keyReportLine('z', MENU_POINTER_X, MENU_POINTER_Y);
     if (program.display().hasWindowManager()) {
         return keyLines;
     }
     program.chooseFromMenu(MenuEntry::ToggleFill);
     // The wireframe shows that the choice, and so its line, has been handled.
-    const driver::SceneView view(WINDOW_SIZE, WINDOW_SIZE);
+    const driver::SceneView view(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE);
     const auto wireframe = program.pictureWhere([&](const x11_harness::RgbImage& image) {
         return driver::drawingModeOf(image, view) == driver::DrawingMode::Wireframe;
     });
@@ -64,7 +58,7 @@ class Shutdown : public testing::TestWithParam<ShutdownCase> {};
 
 TEST_P(Shutdown, EndsWithStatusZeroAndLosesNoConsoleText) {
     driver::SessionOptions options;
-    options.arguments = {"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)};
+    options.arguments = {"-geometry", geometryAtCorner(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE)};
     options.console = driver::Console::Pipe;
     ProgramSession program(driver::sharedDisplay(GetParam().windowManager), options);
     const std::string expected = writeConsoleText(program);

@@ -28,6 +28,14 @@ inline std::string geometryAtCorner(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height) + "+0+0";
 }
 
+// The window of the menu tests: 10 pixels per unit, so the trunk is a
+// 10 x 350 pixel bar. The menu opens with its corner at the pointer; with the
+// pointer here, right of the trunk and below it, the open menu covers none of
+// the trunk.
+inline constexpr int MENU_WINDOW_SIZE = 500;
+inline constexpr int MENU_POINTER_X = 300;
+inline constexpr int MENU_POINTER_Y = 440;
+
 // In the first seconds the figure is in the upper half of its first
 // descent: nothing of it reaches above this height, and the caption reaches
 // no lower.

@@ -4,22 +4,18 @@
 
 #include "drawing_mode.h"
 #include "program_session.h"
+#include "scene_expectations.h"
 #include "wine_program.h"
 
 namespace windows_tests {
 namespace {
 
+using namespace test_support;
+
 using driver::DrawingMode;
 using driver::MenuEntry;
 using driver::ProgramSession;
 using driver::SceneView;
-
-// 10 pixels per unit: the trunk is a 10 x 350 pixel bar.
-constexpr int WINDOW_SIZE = 500;
-// The menu opens with its corner at the pointer. Right of the trunk and
-// below it, the open menu covers none of the trunk.
-constexpr int MENU_CORNER_X = 300;
-constexpr int MENU_CORNER_Y = 440;
 
 x11_harness::RgbImage pictureDrawnAs(DrawingMode mode, ProgramSession& program,
                                      const SceneView& view) {
@@ -29,10 +25,10 @@ x11_harness::RgbImage pictureDrawnAs(DrawingMode mode, ProgramSession& program,
 }
 
 TEST_F(UnderWine, MenuFirstEntrySwitchesToWireframeAndBackWritingItsLine) {
-    const std::string size = std::to_string(WINDOW_SIZE);
+    const std::string size = std::to_string(MENU_WINDOW_SIZE);
     ProgramSession program(wineDisplay(), underWine({"-geometry", size + "x" + size}));
-    const SceneView view(WINDOW_SIZE, WINDOW_SIZE);
-    program.pointAt(MENU_CORNER_X, MENU_CORNER_Y);
+    const SceneView view(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE);
+    program.pointAt(MENU_POINTER_X, MENU_POINTER_Y);
     ASSERT_STREQ(describe(driver::drawingModeOf(program.capture(), view)),
                  describe(DrawingMode::Filled));
 
