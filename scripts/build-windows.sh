@@ -26,70 +26,8 @@ fail() {
     exit 1
 }
 
-# Prints "URI SUITE KEYRING" for the system's Debian entry that serves this
-# release's main component, read from /etc/apt/sources.list (one-line form)
-# and /etc/apt/sources.list.d/*.sources (deb822 form). KEYRING may be empty.
-system_debian_entry() {
-    local codename
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    [ -n "$codename" ] || fail "no VERSION_CODENAME in /etc/os-release"
-    {
-        one_line_entries /etc/apt/sources.list
-        for file in /etc/apt/sources.list.d/*.list; do
-            one_line_entries "$file"
-        done
-        for file in /etc/apt/sources.list.d/*.sources; do
-            deb822_entries "$file"
-        done
-    } | awk -v suite="$codename" '$2 == suite && $3 == "main" { print $1, $2, $4; exit }'
-}
-
-# "deb [options] URI SUITE COMPONENT..." lines as "URI SUITE COMPONENT KEYRING".
-one_line_entries() {
-    [ -f "$1" ] || return 0
-    local type rest options keyring uri suite components component
-    sed -e 's/#.*//' "$1" | while read -r type rest; do
-        [ "$type" = deb ] || continue
-        keyring=""
-        if [[ $rest == \[* ]]; then
-            options=${rest%%]*}
-            rest=${rest#*]}
-            if [[ $options =~ signed-by=([^ ]+) ]]; then
-                keyring=${BASH_REMATCH[1]}
-            fi
-        fi
-        read -r uri suite components <<<"$rest"
-        for component in $components; do
-            echo "$uri $suite $component $keyring"
-        done
-    done
-}
-
-# The same from deb822 paragraphs (Types, URIs, Suites, Components, Signed-By).
-deb822_entries() {
-    [ -f "$1" ] || return 0
-    awk '
-        function flush(   u, s, c, nu, ns, nc, us, ss, cs) {
-            if (types ~ /(^| )deb( |$)/ && enabled != "no") {
-                nu = split(uris, us, " "); ns = split(suites, ss, " "); nc = split(comps, cs, " ")
-                for (u = 1; u <= nu; u++) for (s = 1; s <= ns; s++) for (c = 1; c <= nc; c++)
-                    print us[u], ss[s], cs[c], keyring
-            }
-            types = uris = suites = comps = keyring = enabled = ""
-        }
-        /^#/ { next }
-        /^[ \t]*$/ { flush(); next }
-        {
-            value = $0; sub(/^[^:]*:[ \t]*/, "", value)
-            if ($1 == "Types:") types = value
-            else if ($1 == "URIs:") uris = value
-            else if ($1 == "Suites:") suites = value
-            else if ($1 == "Components:") comps = value
-            else if ($1 == "Signed-By:" && value ~ /^\//) keyring = value
-            else if ($1 == "Enabled:") enabled = value
-        }
-        END { flush() }' "$1"
-}
+# shellcheck source=scripts/lib/debian-sources.sh
+source scripts/lib/debian-sources.sh
 
 # Downloads and unpacks Debian's freeglut source package (with Debian's
 # patches applied) into $freeglut_dir/source. apt's lists and caches for it
@@ -101,7 +39,7 @@ deb822_entries() {
 # and signed by the same keys; each of them has freeglut 3.4.
 fetch_freeglut_source() {
     local entry uri suite keyring apt_dir options candidate
-    entry=$(system_debian_entry)
+    entry=$(system_debian_entry) || fail "no VERSION_CODENAME in /etc/os-release"
     [ -n "$entry" ] || fail "no Debian entry with this release's main component in /etc/apt"
     read -r uri suite keyring <<<"$entry"
 

@@ -3,8 +3,9 @@
 # Installs, from Debian's packages, what one or more purposes need. Each
 # purpose is a list in scripts/deps/PURPOSE.txt: one package a line, "a|b"
 # for a package that older releases call b. With no purpose, every list
-# but those named on demand (npm: only where the machine has no npm, which
-# build-web.sh checks, since a Node.js from elsewhere may ship its own).
+# but those installed on demand: npm only where the machine has no npm, which
+# build-web.sh checks, since a Node.js from elsewhere may ship its own;
+# fresh-debian only for the tool that needs it.
 # Does nothing when all of it is already there; uses sudo when not root.
 #
 #   scripts/install-deps.sh [--log FILE] [PURPOSE...]
@@ -21,7 +22,7 @@ if [ "${1:-}" = "--log" ]; then
 fi
 purposes=("$@")
 if [ ${#purposes[@]} -eq 0 ]; then
-    on_demand=(npm)
+    on_demand=(npm fresh-debian)
     for list in "$deps_dir"/*.txt; do
         purpose=$(basename "$list" .txt)
         if [[ " ${on_demand[*]} " != *" $purpose "* ]]; then
