@@ -8,23 +8,31 @@
 #   read -r uri suite keyring <<<"$(system_debian_entry)"
 
 # Prints "URI SUITE KEYRING" for the system's Debian entry that serves this
-# release's main component, read from /etc/apt/sources.list (one-line form)
-# and /etc/apt/sources.list.d/*.sources (deb822 form). KEYRING may be empty;
-# nothing is printed when no entry serves it. Fails when /etc/os-release
-# names no release.
+# release's main component, read from /etc/apt/sources.list and
+# sources.list.d/*.list (one-line form) and sources.list.d/*.sources (deb822
+# form): the entry that names the release by its codename, else the first
+# that names a suite (stable, oldstable, testing, unstable), taken to be the
+# release the system follows. KEYRING may be empty; nothing is printed when no entry
+# serves the release. Fails when /etc/os-release names no release. ROOT, if
+# given, is read in place of / (the tests give a folder of sample files).
 system_debian_entry() {
-    local codename
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    local root=${1:-} codename file
+    # shellcheck source=/dev/null
+    codename=$(. "$root/etc/os-release" && echo "${VERSION_CODENAME:-}")
     [ -n "$codename" ] || return 1
     {
-        one_line_entries /etc/apt/sources.list
-        for file in /etc/apt/sources.list.d/*.list; do
+        one_line_entries "$root/etc/apt/sources.list"
+        for file in "$root"/etc/apt/sources.list.d/*.list; do
             one_line_entries "$file"
         done
-        for file in /etc/apt/sources.list.d/*.sources; do
+        for file in "$root"/etc/apt/sources.list.d/*.sources; do
             deb822_entries "$file"
         done
-    } | awk -v suite="$codename" '$2 == suite && $3 == "main" { print $1, $2, $4; exit }'
+    } | awk -v codename="$codename" '
+        $3 != "main" { next }
+        $2 == codename { print $1, $2, $4; found = 1; exit }
+        $2 ~ /^(stable|oldstable|testing|unstable)$/ && alias == "" { alias = $1 " " $2 " " $4 }
+        END { if (!found && alias != "") print alias }'
 }
 
 # "deb [options] URI SUITE COMPONENT..." lines as "URI SUITE COMPONENT KEYRING".
