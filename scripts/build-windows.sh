@@ -39,7 +39,7 @@ source scripts/lib/debian-sources.sh
 # and signed by the same keys; each of them has freeglut 3.4.
 fetch_freeglut_source() {
     local entry uri suite keyring apt_dir options candidate
-    entry=$(system_debian_entry) || fail "no VERSION_CODENAME in /etc/os-release"
+    entry=$(system_debian_entry /) || fail "no VERSION_CODENAME in /etc/os-release"
     [ -n "$entry" ] || fail "no Debian entry with this release's main component in /etc/apt"
     read -r uri suite keyring <<<"$entry"
 

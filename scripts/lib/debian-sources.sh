@@ -5,7 +5,7 @@
 # for freeglut's source, the fresh-Debian check for debootstrap).
 #
 #   source scripts/lib/debian-sources.sh
-#   read -r uri suite keyring <<<"$(system_debian_entry)"
+#   read -r uri suite keyring <<<"$(system_debian_entry /)"
 
 # Prints "URI SUITE KEYRING" for the system's Debian entry that serves this
 # release's main component, read from /etc/apt/sources.list and
@@ -13,10 +13,13 @@
 # form): the entry that names the release by its codename, else the first
 # that names a suite (stable, oldstable, testing, unstable), taken to be the
 # release the system follows. KEYRING may be empty; nothing is printed when no entry
-# serves the release. Fails when /etc/os-release names no release. ROOT, if
-# given, is read in place of / (the tests give a folder of sample files).
+# serves the release. Fails when /etc/os-release names no release. ROOT is
+# the file system to read: / for the system's own, a folder of sample files
+# in the tests.
+#
+#   system_debian_entry ROOT
 system_debian_entry() {
-    local root=${1:-} codename file
+    local root=${1%/} codename file
     # shellcheck source=/dev/null
     codename=$(. "$root/etc/os-release" && echo "${VERSION_CODENAME:-}")
     [ -n "$codename" ] || return 1

@@ -30,6 +30,8 @@ base=$work_dir/base
 root=$work_dir/root
 log=$work_dir/run.log
 local_cas=/usr/local/share/ca-certificates
+# The lines of run.sh's and test.sh's output that say how far they are.
+PROGRESS_LINES='^(== |Installing from Debian|Building |Recorded |Built |[0-9]+% tests passed)'
 
 fail() {
     echo "check-fresh-debian: $*" >&2
@@ -58,7 +60,7 @@ remove_root() {
 
 make_base() {
     local entry uri
-    entry=$(system_debian_entry) || fail "no VERSION_CODENAME in /etc/os-release"
+    entry=$(system_debian_entry /) || fail "no VERSION_CODENAME in /etc/os-release"
     uri=${entry%% *}
     [ -n "$uri" ] || fail "no Debian entry with this release's main component in /etc/apt"
     scripts/install-deps.sh --log "$work_dir/install-deps.log" fresh-debian
@@ -111,11 +113,28 @@ run_in_root() {
     if [ -f "$root/etc/local-certificate-authorities.pem" ]; then
         environment+=(NODE_EXTRA_CA_CERTS=/etc/local-certificate-authorities.pem)
     fi
+    # Everything goes to the log; the steps' headings and results show here
+    # as they come, since a whole run takes minutes. Called only as an if's
+    # condition, so a failing pipeline returns the command's status here.
     env -i "${environment[@]}" chroot "$root" bash -c "cd /root/glut-alap && $command" \
-        </dev/null >"$log" 2>&1
+        </dev/null 2>&1 | tee "$log" | grep --line-buffered -E "$PROGRESS_LINES"
+    return "${PIPESTATUS[0]}"
+}
+
+# Whatever still runs in the root (the command, when the check is stopped
+# early; a server it left behind) would keep working in a deleted tree.
+stop_processes_in_root() {
+    local link pid
+    for link in /proc/[0-9]*/root; do
+        if [ "$(readlink "$link" 2>/dev/null)" = "$root" ]; then
+            pid=${link#/proc/}
+            kill -KILL "${pid%/root}" 2>/dev/null || true
+        fi
+    done
 }
 
 finish() {
+    stop_processes_in_root
     unbind_host_file_systems
     if [ "${FRESH_DEBIAN_KEEP:-0}" != 1 ]; then
         remove_root "$root"
