@@ -31,7 +31,7 @@ root=$work_dir/root
 log=$work_dir/run.log
 local_cas=/usr/local/share/ca-certificates
 # The lines of run.sh's and test.sh's output that say how far they are.
-PROGRESS_LINES='^(== |Installing from Debian|Building |Recorded |Built |[0-9]+% tests passed)'
+PROGRESS_LINES='^(== |Installing from Debian|Building glut-alap|Recorded |Built |[0-9]+% tests passed)'
 
 fail() {
     echo "check-fresh-debian: $*" >&2
