@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Catches a driver that expects the wrong thing: a scene model that puts the
-// trunk or the figure elsewhere than the program's transforms do, a report
-// line or byte the toolkit would not produce, a classifier that takes a
-// wireframe for a filled picture, timeouts scaled wrongly.
+// trunk or the figure elsewhere than the program's transforms do, a key byte
+// the toolkit would not produce, a classifier that takes a wireframe for a
+// filled picture, timeouts scaled wrongly. (The driver's report lines are
+// checked against the program's own, with the keyboard handler's unit tests.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,14 +95,6 @@ TEST(SceneView, ShorterAxisShowsFiftyUnitsCentred) {
     EXPECT_DOUBLE_EQ(wide.columnOf(-50), 0);
     EXPECT_DOUBLE_EQ(wide.rowOf(25), 0);
     EXPECT_EQ(wide.pixelsOf({-0.5, -17.5, 0.5, 17.5}), (Rect{297, 45, 6, 210}));
-}
-
-TEST(ProgramFacts, KeyReportListsModifiersInTheFixedOrder) {
-    EXPECT_EQ(keyReportLine('a', 120, 45), "Billentyu lenyomva, kodja a, pozicio (120,45). \n");
-    EXPECT_EQ(keyReportLine('A', 1, 2, ALT | SHIFT | CTRL),
-              "Billentyu lenyomva, kodja A, pozicio (1,2). SHIFT lenyomva. CTRL lenyomva. "
-              "ALT lenyomva. \n");
-    EXPECT_EQ(keyReportLine(0x1b, 0, 0).substr(26, 1), "\x1b");
 }
 
 TEST(ProgramFacts, DeliveredBytesAreTheToolkitsOnes) {

@@ -17,9 +17,9 @@ constexpr int TOOLKIT_DEFAULT_SIZE = 300;
 
 // Starts `command` (the program, or a wrapper and the program) with the
 // display's environment and `environment` added, and checks that it opens one
-// window titled "GLUT Alap" in the toolkit's default size. The program is
-// started by hand rather than through ProgramSession, which finds the window
-// by its title and so could not notice a wrong one.
+// window, with the program's title, in the toolkit's default size. The
+// program is started by hand rather than through ProgramSession, which finds
+// the window by its title and so could not notice a wrong one.
 inline void expectOneTitledWindowOfDefaultSize(driver::TestDisplay& display,
                                                const std::vector<std::string>& command,
                                                const std::vector<std::string>& environment = {}) {

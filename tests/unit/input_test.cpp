@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Catches wrong view steps and wrap-arounds, and key reports that differ by a
-// byte, lose a modifier, come out of order or stay stuck in a buffer.
+// byte, lose a modifier, come out of order or stay stuck in a buffer; and a
+// driver whose report lines, which the end-to-end tests expect, are not the
+// program's.
 #include <sys/wait.h>
 #include <set>
 
 #include "input.h"
+#include "program_facts.h"
 #include "test_support.h"
 
 namespace {
@@ -117,6 +120,13 @@ TEST_P(KeyReportTest, WritesOneExactLineAndRedraws) {
 
     EXPECT_EQ(output, c.expected);
     EXPECT_EQ(stand_in::gl.redisplays, 1);
+}
+
+// The driver's modifier bits are GLUT's, so a row's modifiers serve both.
+TEST_P(KeyReportTest, IsTheLineTheDriverExpects) {
+    const KeyReportCase& c = GetParam();
+    EXPECT_EQ(driver::keyReportLine(c.key, c.x, c.y, static_cast<unsigned>(c.modifiers)),
+              c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyReportTest, ::testing::ValuesIn(KEY_REPORTS), RowName());
