@@ -6,6 +6,10 @@
 
 namespace driver {
 
+x11_harness::Rgb pixelOf(const GlColour& colour) {
+    return x11_harness::fromUnit(colour.red, colour.green, colour.blue);
+}
+
 int menuPosition(MenuEntry entry) {
     for (std::size_t position = 0; position < MENU_ENTRIES.size(); ++position) {
         if (MENU_ENTRIES[position].entry == entry) {

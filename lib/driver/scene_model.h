@@ -1,55 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Where glut-alap draws what, for a window size, a view and a moment of the
-// animation. Every expected pixel position is derived from here: the shorter
-// window axis shows 50 scene units, [-25, 25], centred, and the longer axis
-// shows proportionally more.
+// animation, worked out from the facts in program_facts.h. Every expected
+// pixel position is derived from here.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "program_facts.h"
 #include "rgb_image.h"
 
 namespace driver {
 
 using x11_harness::Rect;
-
-// Scene units visible along the window's shorter axis.
-inline constexpr double VISIBLE_UNITS = 50.0;
-
-// The trunk: a 1 x 35 x 1 box on the scene's Y axis.
-inline constexpr double TRUNK_HALF_WIDTH = 0.5;
-inline constexpr double TRUNK_HALF_HEIGHT = 17.5;
-
-// The figure body: a 3 x 8 x 2 box whose centre orbits the trunk.
-inline constexpr double BODY_HALF_WIDTH = 1.5;
-inline constexpr double BODY_HALF_HEIGHT = 4.0;
-inline constexpr double BODY_HALF_DEPTH = 1.0;
-inline constexpr double ORBIT_RADIUS = 4.5;
-// The cone: base radius 1, height 3, based on the body's trunk-side face
-// 2.5 units above the body's centre.
-inline constexpr double CONE_RADIUS = 1.0;
-inline constexpr double CONE_HEIGHT = 3.0;
-inline constexpr double CONE_RISE = 2.5;
-
-// The animation: each tick moves the figure 0.25 units down and 5 degrees
-// around the trunk, and steps the tilt through 0, -2, ..., -10.
-inline constexpr double START_HEIGHT = 10.0;
-inline constexpr double TOP_HEIGHT = 15.0;
-inline constexpr double BOTTOM_HEIGHT = -15.0;
-inline constexpr double HEIGHT_STEP = 0.25;
-inline constexpr double ORBIT_STEP_DEG = 5.0;
-inline constexpr double TILT_STEP_DEG = -2.0;
-inline constexpr int TILT_CYCLE_TICKS = 6;
-// Ticks from the start to the bottom of the first descent, from 10 to -15.
-inline constexpr int TICKS_TO_BOTTOM = 100;
-// The view turns 5 degrees per arrow key.
-inline constexpr double VIEW_STEP_DEG = 5.0;
-
-// The caption's raster position, in eye coordinates (no view rotation).
-inline constexpr double CAPTION_X = -20.0;
-inline constexpr double CAPTION_BASELINE_Y = 20.0;
 
 // Rasterisation may put an edge one pixel either way of the exact line.
 inline constexpr double EDGE_TOLERANCE_PX = 2.0;

@@ -106,11 +106,12 @@ TEST(ProgramFacts, DeliveredBytesAreTheToolkitsOnes) {
     EXPECT_EQ(deliveredByte('7', SHIFT), '7');
 }
 
-TEST(ProgramFacts, MenuEntriesInDisplayOrderWithTheProgramsValues) {
+// The labels and values themselves are held against the program's in its
+// menu's unit test.
+TEST(ProgramFacts, MenuPositionsFollowTheDisplayOrder) {
     EXPECT_EQ(menuPosition(MenuEntry::ToggleFill), 0);
     EXPECT_EQ(menuPosition(MenuEntry::Exit), 1);
-    EXPECT_EQ(menuEntry(MenuEntry::Exit).value, 5);
-    EXPECT_STREQ(menuEntry(MenuEntry::Exit).label, "Kilepes");
+    EXPECT_EQ(&menuEntry(MenuEntry::Exit), &MENU_ENTRIES[1]);
 }
 
 TEST(ProgramFacts, WindowsConsoleLinesEndInCarriageReturnLineFeed) {

@@ -81,63 +81,48 @@ INSTANTIATE_TEST_SUITE_P(EachArrow, ArrowCycleTest,
 
 // ---- Key report ----
 
+// The expected line is the driver's: the program and the driver state the
+// report's text independently, so a wrong text on either side fails here.
 struct KeyReportCase {
     const char* name;
     unsigned char key;
     int x, y;
-    int modifiers;
-    std::string expected;
+    int glutModifiers;         // what the toolkit reports as held
+    unsigned listedModifiers;  // what the line must list, as the driver counts them
 };
 
-const std::string PLAIN_A = "Billentyu lenyomva, kodja a, pozicio (120,45). ";
-const std::string SHIFTED_A = "Billentyu lenyomva, kodja A, pozicio (120,45). ";
-
+// clang-format off
 const KeyReportCase KEY_REPORTS[] = {
-    {"NoModifier", 'a', 120, 45, 0, PLAIN_A + "\n"},
-    {"Shift", 'A', 120, 45, GLUT_ACTIVE_SHIFT, SHIFTED_A + "SHIFT lenyomva. \n"},
-    {"Ctrl", 'a', 120, 45, GLUT_ACTIVE_CTRL, PLAIN_A + "CTRL lenyomva. \n"},
-    {"Alt", 'a', 120, 45, GLUT_ACTIVE_ALT, PLAIN_A + "ALT lenyomva. \n"},
-    {"ShiftAndAlt", 'A', 120, 45, GLUT_ACTIVE_SHIFT | GLUT_ACTIVE_ALT,
-     SHIFTED_A + "SHIFT lenyomva. ALT lenyomva. \n"},
-    {"AllThreeInFixedOrder", 'A', 120, 45, GLUT_ACTIVE_ALT | GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT,
-     SHIFTED_A + "SHIFT lenyomva. CTRL lenyomva. ALT lenyomva. \n"},
-    {"ControlCharacterAsRawByte", 0x01, 7, 8, GLUT_ACTIVE_CTRL,
-     "Billentyu lenyomva, kodja \x01, pozicio (7,8). CTRL lenyomva. \n"},
-    {"EscapeIsReportedLikeAnyKey", 0x1b, 0, 0, 0,
-     "Billentyu lenyomva, kodja \x1b, pozicio (0,0). \n"},
-    {"HighByteUnchanged", 0xe9, 3, 4, 0, "Billentyu lenyomva, kodja \xe9, pozicio (3,4). \n"},
-    {"PositionOutsideTheWindow", 'q', -5, 1200, 0,
-     "Billentyu lenyomva, kodja q, pozicio (-5,1200). \n"},
+    {"NoModifier",                 'a',   120,   45, 0,                                   driver::NO_MODIFIER},
+    {"Shift",                      'A',   120,   45, GLUT_ACTIVE_SHIFT,                   driver::SHIFT},
+    {"Ctrl",                       'a',   120,   45, GLUT_ACTIVE_CTRL,                    driver::CTRL},
+    {"Alt",                        'a',   120,   45, GLUT_ACTIVE_ALT,                     driver::ALT},
+    {"ShiftAndAlt",                'A',   120,   45, GLUT_ACTIVE_SHIFT | GLUT_ACTIVE_ALT, driver::SHIFT | driver::ALT},
+    {"AllThreeInFixedOrder",       'A',   120,   45, GLUT_ACTIVE_ALT | GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT,
+                                                                                          driver::SHIFT | driver::CTRL | driver::ALT},
+    {"ControlCharacterAsRawByte",  0x01,    7,    8, GLUT_ACTIVE_CTRL,                    driver::CTRL},
+    {"EscapeIsReportedLikeAnyKey", 0x1b,    0,    0, 0,                                   driver::NO_MODIFIER},
+    {"HighByteUnchanged",          0xe9,    3,    4, 0,                                   driver::NO_MODIFIER},
+    {"NulIsOneZeroByte",           '\0',   1,    2, 0,                                   driver::NO_MODIFIER},
+    {"PositionOutsideTheWindow",   'q',    -5, 1200, 0,                                   driver::NO_MODIFIER},
 };
+// clang-format on
 
 class KeyReportTest : public HandlerTest, public ::testing::WithParamInterface<KeyReportCase> {};
 
 TEST_P(KeyReportTest, WritesOneExactLineAndRedraws) {
     const KeyReportCase& c = GetParam();
-    stand_in::gl.modifiers = c.modifiers;
+    stand_in::gl.modifiers = c.glutModifiers;
 
     const std::string output = captureStdout([&] { handleKey(c.key, c.x, c.y); });
 
-    EXPECT_EQ(output, c.expected);
+    EXPECT_EQ(output, driver::keyReportLine(c.key, c.x, c.y, c.listedModifiers));
     EXPECT_EQ(stand_in::gl.redisplays, 1);
-}
-
-// The driver's modifier bits are GLUT's, so a row's modifiers serve both.
-TEST_P(KeyReportTest, IsTheLineTheDriverExpects) {
-    const KeyReportCase& c = GetParam();
-    EXPECT_EQ(driver::keyReportLine(c.key, c.x, c.y, static_cast<unsigned>(c.modifiers)),
-              c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyReportTest, ::testing::ValuesIn(KEY_REPORTS), RowName());
 
 using KeyTest = HandlerTest;
-
-TEST_F(KeyTest, NulKeyIsWrittenAsOneZeroByte) {
-    const std::string output = captureStdout([] { handleKey('\0', 1, 2); });
-    const char expected[] = "Billentyu lenyomva, kodja \0, pozicio (1,2). \n";
-    EXPECT_EQ(output, std::string(expected, sizeof expected - 1));
-}
 
 TEST_F(KeyTest, OrdinaryKeysChangeNothingInTheScene) {
     captureStdout([] {
@@ -156,7 +141,7 @@ TEST_F(KeyTest, ReportIsFlushedAtOnceWhenOutputIsAPipeOrFile) {
     stand_in::gl.modifiers = GLUT_ACTIVE_SHIFT;
     // The child ends without flushing: only what handleKey flushed arrives.
     const ChildRun run = runInChildWithPipedStdout([] { handleKey('Z', 3, 4); });
-    EXPECT_EQ(run.output, "Billentyu lenyomva, kodja Z, pozicio (3,4). SHIFT lenyomva. \n");
+    EXPECT_EQ(run.output, driver::keyReportLine('Z', 3, 4, driver::SHIFT));
     EXPECT_TRUE(WIFEXITED(run.waitStatus));
     EXPECT_EQ(WEXITSTATUS(run.waitStatus), CHILD_RETURNED);
 }

@@ -7,9 +7,12 @@
 #include <cstdlib>
 
 #include "menu.h"
+#include "program_facts.h"
 #include "test_support.h"
 
 namespace {
+
+using driver::TOGGLE_LINE;
 
 using MenuTest = HandlerTest;
 
@@ -21,22 +24,23 @@ TEST_F(MenuTest, BuildsTwoEntriesOnTheRightButtonWithHandleMenuAsHandler) {
                                                     "glutAddMenuEntry", "glutAttachMenu"};
     EXPECT_EQ(stand_in::gl.callNames(), expectedOrder);
     EXPECT_EQ(stand_in::gl.menuCallback, &handleMenu);
-    ASSERT_EQ(stand_in::gl.menuEntries.size(), 2u);
-    EXPECT_EQ(stand_in::gl.menuEntries[0].label, "Drotvazas/kitoltott mod valtasa");
-    EXPECT_EQ(stand_in::gl.menuEntries[0].value, 1);
-    EXPECT_EQ(stand_in::gl.menuEntries[1].label, "Kilepes");
-    EXPECT_EQ(stand_in::gl.menuEntries[1].value, 5);
+    ASSERT_EQ(stand_in::gl.menuEntries.size(), driver::MENU_ENTRIES.size());
+    for (std::size_t position = 0; position < driver::MENU_ENTRIES.size(); ++position) {
+        const auto& built = stand_in::gl.menuEntries[position];
+        EXPECT_EQ(built.label, driver::MENU_ENTRIES[position].label) << "entry " << position;
+        EXPECT_EQ(built.value, driver::MENU_ENTRIES[position].value) << "entry " << position;
+    }
     EXPECT_EQ(stand_in::gl.calls.back().args.at(0), GLUT_RIGHT_BUTTON);
 }
 
 TEST_F(MenuTest, ToggleSwitchesToWireframeAndBackWithOneLineAndOneRedrawEach) {
     const std::string first = captureStdout([] { handleMenu(MENU_TOGGLE_FILL); });
-    EXPECT_EQ(first, "1. menupont kivalasztva.\n");
+    EXPECT_EQ(first, TOGGLE_LINE);
     EXPECT_EQ(sceneState.filledMode, 0);
     EXPECT_EQ(stand_in::gl.redisplays, 1);
 
     const std::string second = captureStdout([] { handleMenu(MENU_TOGGLE_FILL); });
-    EXPECT_EQ(second, "1. menupont kivalasztva.\n");
+    EXPECT_EQ(second, TOGGLE_LINE);
     EXPECT_EQ(sceneState.filledMode, 1);
     EXPECT_EQ(stand_in::gl.redisplays, 2);
 }
@@ -57,7 +61,7 @@ TEST_F(MenuTest, ToggleLineReachesAPipeAtOnce) {
     // Through a pipe or into a file the stream is fully buffered: the line
     // arrives while the program runs only if the handler flushes it.
     const ChildRun run = runInChildWithPipedStdout([] { handleMenu(MENU_TOGGLE_FILL); });
-    EXPECT_EQ(run.output, "1. menupont kivalasztva.\n");
+    EXPECT_EQ(run.output, TOGGLE_LINE);
     EXPECT_EQ(WEXITSTATUS(run.waitStatus), CHILD_RETURNED);
 }
 
@@ -78,10 +82,8 @@ TEST_F(MenuTest, ExitEndsWithStatusZeroAndWritesBufferedTextWithoutRedrawing) {
     });
     ASSERT_TRUE(WIFEXITED(run.waitStatus));
     EXPECT_EQ(WEXITSTATUS(run.waitStatus), 0);
-    EXPECT_EQ(run.output,
-              "earlier text, still buffered\n"
-              "1. menupont kivalasztva.\n"
-              "redisplays at exit: 1\n");  // the toggle's redraw only
+    EXPECT_EQ(run.output, "earlier text, still buffered\n" + TOGGLE_LINE +
+                              "redisplays at exit: 1\n");  // the toggle's redraw only
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "program_facts.h"
 #include "renderer.h"
 #include "test_support.h"
 
@@ -150,15 +151,14 @@ void expectNear(Vec3 actual, Vec3 expected, const char* what) {
     EXPECT_NEAR(actual.z, expected.z, EPS) << what;
 }
 
-void expectColour(stand_in::Colour actual, stand_in::Colour expected, const char* what) {
-    EXPECT_FLOAT_EQ(actual.r, expected.r) << what;
-    EXPECT_FLOAT_EQ(actual.g, expected.g) << what;
-    EXPECT_FLOAT_EQ(actual.b, expected.b) << what;
+void expectColour(stand_in::Colour actual, driver::GlColour expected, const char* what) {
+    EXPECT_FLOAT_EQ(actual.r, expected.red) << what;
+    EXPECT_FLOAT_EQ(actual.g, expected.green) << what;
+    EXPECT_FLOAT_EQ(actual.b, expected.blue) << what;
 }
 
-constexpr stand_in::Colour WHITE{1, 1, 1};
-constexpr stand_in::Colour GREEN{0, 0.8f, 0};
-constexpr stand_in::Colour RED{1, 0, 0};
+// The current colour of a new GL context: white.
+constexpr driver::GlColour GL_INITIAL_COLOUR{1.0f, 1.0f, 1.0f};
 
 class FrameTest : public HandlerTest {
 protected:
@@ -177,20 +177,24 @@ TEST_F(FrameTest, DrawsTrunkBodyAndConeInTheirColoursAndShapes) {
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[0].name, "glutSolidCube");
     EXPECT_EQ(drawn[0].args, std::vector<double>{1.0});
-    expectColour(drawn[0].colour, GREEN, "trunk");
+    expectColour(drawn[0].colour, driver::TRUNK_COLOUR, "trunk");
     EXPECT_EQ(drawn[1].name, "glutSolidCube");
     EXPECT_EQ(drawn[1].args, std::vector<double>{1.0});
-    expectColour(drawn[1].colour, WHITE, "body");
+    expectColour(drawn[1].colour, driver::BODY_COLOUR, "body");
     EXPECT_EQ(drawn[2].name, "glutSolidCone");
-    EXPECT_EQ(drawn[2].args, (std::vector<double>{1.0, 3.0, 16, 1}));
-    expectColour(drawn[2].colour, RED, "cone");
+    // One stack: the cone is its base and one ring of slanted sides.
+    EXPECT_EQ(drawn[2].args, (std::vector<double>{driver::CONE_RADIUS, driver::CONE_HEIGHT,
+                                                  driver::CONE_SLICES, 1}));
+    expectColour(drawn[2].colour, driver::CONE_COLOUR, "cone");
 }
 
 TEST_F(FrameTest, TrunkIsUprightThirtyFiveUnitsTallAndOneWide) {
     const auto& drawn = drawFrame();
     ASSERT_EQ(drawn.size(), 3u);
     expectNear(eyePosition(drawn[0], {0, 0, 0}), {0, 0, 0}, "trunk centre");
-    expectNear(eyePosition(drawn[0], {0.5, 0.5, 0.5}), {0.5, 17.5, 0.5}, "trunk corner");
+    expectNear(eyePosition(drawn[0], {0.5, 0.5, 0.5}),
+               {driver::TRUNK_HALF_WIDTH, driver::TRUNK_HALF_HEIGHT, driver::TRUNK_HALF_WIDTH},
+               "trunk corner");
 }
 
 // The figure's placement at telling poses: where its body centre, the centre
@@ -204,18 +208,25 @@ struct FigureCase {
 double sinDeg(double degrees) { return std::sin(degrees * PI / 180.0); }
 double cosDeg(double degrees) { return std::cos(degrees * PI / 180.0); }
 
+// The figure's own measures, as the driver states them.
+constexpr double R = driver::ORBIT_RADIUS;       // body centre from the trunk's axis
+constexpr double W = driver::BODY_HALF_WIDTH;    // half the body's face
+constexpr double D = driver::BODY_HALF_DEPTH;    // the cone's base sits this far out
+constexpr double RISE = driver::CONE_RISE;       // the cone above the body's centre
+constexpr double TIP = D + driver::CONE_HEIGHT;  // the cone's tip from the body's centre
+
 // clang-format off
 const FigureCase FIGURES[] = {
     // Behind the trunk, its 3-unit face to the viewer, the tip touching the trunk.
-    {"BehindAtOrbit0",            0,  10, 0, {0, 10, -4.5}, {1.5, 10, -4.5},  {0, 12.5, -3.5}, {0, 12.5, -0.5}},
-    {"LeftAtOrbit90",            90,  10, 0, {-4.5, 10, 0}, {-4.5, 10, -1.5}, {-3.5, 12.5, 0}, {-0.5, 12.5, 0}},
-    {"InFrontAtOrbit180",       180, -15, 0, {0, -15, 4.5}, {-1.5, -15, 4.5}, {0, -12.5, 3.5}, {0, -12.5, 0.5}},
-    {"RightAtOrbit270",         270,  15, 0, {4.5, 15, 0},  {4.5, 15, 1.5},   {3.5, 17.5, 0},  {0.5, 17.5, 0}},
-    {"Orbit360DrawsLikeOrbit0", 360,  10, 0, {0, 10, -4.5}, {1.5, 10, -4.5},  {0, 12.5, -3.5}, {0, 12.5, -0.5}},
+    {"BehindAtOrbit0",            0,  10, 0, {0, 10, -R}, {W, 10, -R},  {0, 10 + RISE, -R + D}, {0, 10 + RISE, -R + TIP}},
+    {"LeftAtOrbit90",            90,  10, 0, {-R, 10, 0}, {-R, 10, -W}, {-R + D, 10 + RISE, 0}, {-R + TIP, 10 + RISE, 0}},
+    {"InFrontAtOrbit180",       180, -15, 0, {0, -15, R}, {-W, -15, R}, {0, -15 + RISE, R - D}, {0, -15 + RISE, R - TIP}},
+    {"RightAtOrbit270",         270,  15, 0, {R, 15, 0},  {R, 15, W},   {R - D, 15 + RISE, 0},  {R - TIP, 15 + RISE, 0}},
+    {"Orbit360DrawsLikeOrbit0", 360,  10, 0, {0, 10, -R}, {W, 10, -R},  {0, 10 + RISE, -R + D}, {0, 10 + RISE, -R + TIP}},
     // Tilted back by 10 degrees about the body's centre: the cone end leaves the trunk.
-    {"TiltedBack", 0, 10, -10, {0, 10, -4.5}, {1.5, 10, -4.5},
-     {0, 10 + 2.5 * cosDeg(10) + 1 * sinDeg(10), -4.5 - 2.5 * sinDeg(10) + 1 * cosDeg(10)},
-     {0, 10 + 2.5 * cosDeg(10) + 4 * sinDeg(10), -4.5 - 2.5 * sinDeg(10) + 4 * cosDeg(10)}},
+    {"TiltedBack", 0, 10, -10, {0, 10, -R}, {W, 10, -R},
+     {0, 10 + RISE * cosDeg(10) + D * sinDeg(10), -R - RISE * sinDeg(10) + D * cosDeg(10)},
+     {0, 10 + RISE * cosDeg(10) + TIP * sinDeg(10), -R - RISE * sinDeg(10) + TIP * cosDeg(10)}},
 };
 // clang-format on
 
@@ -247,14 +258,15 @@ TEST_F(FrameTest, ViewAnglesTurnTheWholeSceneXFirst) {
     sceneState.viewAngleX = 90;
     const auto& endOn = drawFrame();
     ASSERT_EQ(endOn.size(), 3u);
-    expectNear(eyePosition(endOn[0], {0, 0.5, 0}), {0, 0, 17.5}, "trunk top, X turned");
-    expectNear(eyePosition(endOn[1], {0, 0, 0}), {0, 4.5, 10}, "body, X turned");
+    expectNear(eyePosition(endOn[0], {0, 0.5, 0}), {0, 0, driver::TRUNK_HALF_HEIGHT},
+               "trunk top, X turned");
+    expectNear(eyePosition(endOn[1], {0, 0, 0}), {0, R, 10}, "body, X turned");
 
     // Both turned: Y first turns the figure to the left, then X tips it over.
     sceneState.viewAngleY = 90;
     const auto& both = drawFrame();
     ASSERT_EQ(both.size(), 3u);
-    expectNear(eyePosition(both[1], {0, 0, 0}), {-4.5, 0, 10}, "body, both turned");
+    expectNear(eyePosition(both[1], {0, 0, 0}), {-R, 0, 10}, "body, both turned");
 }
 
 TEST_F(FrameTest, PolygonModeFollowsFilledModeForEveryObject) {
@@ -274,10 +286,10 @@ TEST_F(FrameTest, CaptionIsWrittenInEyeCoordinatesBeforeAnyTransform) {
     sceneState.viewAngleY = 75;
     drawFrame();
     ASSERT_EQ(gl.rasterPositions.size(), 1u);
-    EXPECT_EQ(gl.rasterPositions[0].x, -20.0);
-    EXPECT_EQ(gl.rasterPositions[0].y, 20.0);
+    EXPECT_EQ(gl.rasterPositions[0].x, driver::CAPTION_X);
+    EXPECT_EQ(gl.rasterPositions[0].y, driver::CAPTION_BASELINE_Y);
     EXPECT_EQ(gl.rasterPositions[0].modelView, stand_in::identityMatrix());
-    EXPECT_EQ(gl.bitmapText, "Kelmor Ubrino programja");
+    EXPECT_EQ(gl.bitmapText, driver::CAPTION);
     for (void* font : gl.bitmapFonts) {
         EXPECT_EQ(font, GLUT_BITMAP_HELVETICA_18);
     }
@@ -287,8 +299,8 @@ TEST_F(FrameTest, CaptionIsWhiteOnTheFirstFrameAndRedAfter) {
     drawFrame();
     drawFrame();
     ASSERT_EQ(gl.rasterPositions.size(), 2u);
-    expectColour(gl.rasterPositions[0].colour, WHITE, "first frame's caption");
-    expectColour(gl.rasterPositions[1].colour, RED, "second frame's caption");
+    expectColour(gl.rasterPositions[0].colour, GL_INITIAL_COLOUR, "first frame's caption");
+    expectColour(gl.rasterPositions[1].colour, driver::CONE_COLOUR, "second frame's caption");
 }
 
 TEST_F(FrameTest, ClearsFirstAndSwapsLast) {
