@@ -36,14 +36,24 @@ anchors() {
 # dropped first: `[a](b)` is no link.
 links() {
     # shellcheck disable=SC2016 # the backticks are Markdown's, not the shell's
-    prose "$1" | sed -E 's/`[^`]*`//g' |
-        grep -E $'\\]\\(|^[0-9]+\t {0,3}\\[[^]]+\\]:' |
-        while IFS=$'\t' read -r number text; do
-            grep -oE '\]\([^)]*\)' <<<"$text" | sed -E 's/^\]\(//; s/\)$//' |
-                sed -E 's/^<([^>]*)>.*/\1/; s/[ \t]+"[^"]*"$//' |
-                sed "s/^/$number\t/"
-            sed -nE "s/^ {0,3}\[[^]]+\]:[ \t]*<?([^ \t>]+).*/$number\t\1/p" <<<"$text"
-        done
+    prose "$1" | sed -E 's/`[^`]*`//g' | awk -F '\t' '
+        function show(target) {
+            if (target ~ /^</) { sub(/^</, "", target); sub(/>.*$/, "", target) }
+            sub(/[ \t]+"[^"]*"$/, "", target)
+            print $1 "\t" target
+        }
+        {
+            text = substr($0, length($1) + 2)
+            rest = text
+            while (match(rest, /\]\([^)]*\)/)) {
+                show(substr(rest, RSTART + 2, RLENGTH - 3))
+                rest = substr(rest, RSTART + RLENGTH)
+            }
+            if (sub(/^ ? ? ?\[[^]]+\]:[ \t]*/, "", text)) {
+                sub(/[ \t].*$/, "", text)
+                show(text)
+            }
+        }'
 }
 
 checked=0
@@ -66,7 +76,7 @@ check_page() {
         elif [[ $file == /* ]]; then
             file=.$file
         else
-            file=$(dirname "$page")/$file
+            [[ $page == */* ]] && file=${page%/*}/$file
         fi
         if [ ! -e "$file" ]; then
             echo "$page:$number: $target: no file $file"
