@@ -15,17 +15,9 @@
 namespace driver {
 namespace {
 
-// X button numbers.
-constexpr unsigned int LEFT_BUTTON = 1;
-constexpr unsigned int RIGHT_BUTTON = 3;
-
 // The key pictureAfterPendingInput types: an ordinary key, which the
 // program only reports and which changes nothing on screen.
 constexpr KeySymbol MARKER_KEY = XK_period;
-
-// freeglut's title for its menu windows: under Wine they are ordinary
-// windows, told from the program's own by it.
-const std::string TOOLKIT_MENU_TITLE = "freeglut menu";
 
 // How often start-up checks whether the program is still alive.
 constexpr x11_harness::Milliseconds LIFE_CHECK{100};
@@ -286,10 +278,23 @@ RgbImage ProgramSession::pictureWhere(const std::function<bool(const RgbImage&)>
 }
 
 RgbImage ProgramSession::pictureAfterPendingInput() {
+    typeMarker();
+    // Once a second marker has made its way through the server and the
+    // program, any frame the program drew before the first one has reached
+    // the watch too: from here on, every new frame shows all the input.
+    typeMarker();
+    frames_->collectPending();
+    const std::size_t framesBefore = frames_->frameCount();
+    // A third asks for a frame of its own, also where no clock ticks.
+    typeMarker();
+    frames_->waitForFrames(framesBefore + 1, timeouts_.reaction);
+    return frames_->capture().image;
+}
+
+void ProgramSession::typeMarker() {
     const std::size_t linesBefore = lineCount(process_->output());
     type(MARKER_KEY);
     waitForLines(linesBefore + 1);
-    return waitForFrames(2).image;
 }
 
 void ProgramSession::pointAt(int windowX, int windowY) {
@@ -300,35 +305,90 @@ void ProgramSession::type(KeySymbol key, const std::vector<KeySymbol>& modifiers
     x11_harness::tapKey(x(), key, modifiers);
 }
 
+void ProgramSession::click(unsigned button) {
+    x11_harness::pressButton(x(), button);
+    x11_harness::releaseButton(x(), button);
+}
+
 void ProgramSession::typeRepeatedly(KeySymbol key, int times) {
     for (int i = 0; i < times; ++i) {
         type(key);
     }
 }
 
-void ProgramSession::chooseFromMenu(MenuEntry entry) {
-    x11_harness::pressButton(x(), RIGHT_BUTTON);
-    pointAtMenuEntry(x11_harness::waitForPopup(x(), timeouts_.reaction), entry);
-    x11_harness::releaseButton(x(), RIGHT_BUTTON);
-    x11_harness::waitForNoPopup(x(), timeouts_.reaction);
+const char* describe(MenuGesture gesture) {
+    return gesture == MenuGesture::Click ? "click" : "drag";
 }
 
-void ProgramSession::chooseFromWindowsMenu(MenuEntry entry) {
-    x11_harness::pressButton(x(), RIGHT_BUTTON);
-    x11_harness::releaseButton(x(), RIGHT_BUTTON);
-    const WindowId menu =
-        x11_harness::waitForWindow(x(), TOOLKIT_MENU_TITLE, process_->pid(), timeouts_.reaction);
-    pointAtMenuEntry(menu, entry);
-    // A click counts only on the entry the menu has lit up, and Wine takes
-    // its time to pass the pointer's arrival on to the new menu window.
-    x11_harness::waitUntil(
-        "the menu to light up \"" + std::string(menuEntry(entry).label) + "\"", timeouts_.reaction,
-        [&] { return menuShowsLit(menu, entry); }, [] { return "it is not lit"; });
+void ProgramSession::useMenu(MenuEntry entry, MenuGesture gesture) {
+    if (gesture == MenuGesture::Click) {
+        x11_harness::pressButton(x(), RIGHT_BUTTON);
+        x11_harness::releaseButton(x(), RIGHT_BUTTON);
+        const WindowId menu = waitForMenu();
+        pointAtMenuEntry(menu, entry);
+        // A click counts on the entry the menu has lit up, and under Wine the
+        // pointer's arrival reaches a new menu window only after a while.
+        x11_harness::waitUntil(
+            "the menu to light up \"" + std::string(menuEntry(entry).label) + "\"",
+            timeouts_.reaction, [&] { return menuShowsLit(menu, entry); },
+            [] { return "it is not lit"; });
+        x11_harness::pressButton(x(), LEFT_BUTTON);
+        x11_harness::releaseButton(x(), LEFT_BUTTON);
+    } else {
+        // The pointer stays grabbed by the program's window until the release.
+        x11_harness::pressButton(x(), RIGHT_BUTTON);
+        pointAtMenuEntry(waitForMenu(), entry);
+        x11_harness::releaseButton(x(), RIGHT_BUTTON);
+    }
+}
+
+void ProgramSession::chooseFromMenu(MenuEntry entry, MenuGesture gesture) {
+    useMenu(entry, gesture);
+    waitForNoMenu();
+}
+
+bool ProgramSession::menuIsOpen() { return openMenu().has_value(); }
+
+void ProgramSession::dismissMenu() {
+    const auto placed = geometry();
+    // The window's corner: inside the window, and clear of a menu that opens
+    // at the pointer and grows to the right and down.
+    pointAt(1, 1);
     x11_harness::pressButton(x(), LEFT_BUTTON);
     x11_harness::releaseButton(x(), LEFT_BUTTON);
+    waitForNoMenu();
+    pointAt(placed.width / 2, placed.height / 2);
+}
+
+// The toolkit's menu is a window of the program titled for it: a pop-up
+// that no window manager frames, or, under Wine, an ordinary window that
+// one does.
+std::optional<WindowId> ProgramSession::openMenu() {
+    std::vector<WindowId> candidates =
+        x11_harness::viewableWindows(x(), x11_harness::WindowKind::Popup);
+    const auto clients = x11_harness::clientWindows(x());
+    candidates.insert(candidates.end(), clients.begin(), clients.end());
+    for (const WindowId window : candidates) {
+        const auto owner = x11_harness::windowProcess(x(), window);
+        if (x11_harness::windowTitle(x(), window) == TOOLKIT_MENU_TITLE &&
+            (!owner || *owner == process_->pid())) {
+            return window;
+        }
+    }
+    return std::nullopt;
+}
+
+WindowId ProgramSession::waitForMenu() {
+    return *x11_harness::waitFor(
+        "the program's menu to open", timeouts_.reaction, [&] { return openMenu(); },
+        [](const std::optional<WindowId>& menu) { return menu.has_value(); },
+        [](const std::optional<WindowId>&) { return std::string("no menu window"); });
+}
+
+void ProgramSession::waitForNoMenu() {
     x11_harness::waitUntil(
-        "the menu to close", timeouts_.reaction,
-        [&] { return !x11_harness::isViewable(x(), menu); }, [] { return "still open"; });
+        "the program's menu to close", timeouts_.reaction, [&] { return !openMenu(); },
+        [] { return std::string("still open"); });
 }
 
 namespace {

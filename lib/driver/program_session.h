@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,23 @@ private:
     std::string directory_;
     std::chrono::milliseconds elapsed_{0};
 };
+
+// Mouse buttons as X numbers them.
+inline constexpr unsigned LEFT_BUTTON = 1;
+inline constexpr unsigned MIDDLE_BUTTON = 2;
+inline constexpr unsigned RIGHT_BUTTON = 3;
+
+// How a user works the right-button menu.
+enum class MenuGesture {
+    // A right-click (press and release) opens the menu; a left click on an
+    // entry chooses it.
+    Click,
+    // Pressing the right button opens the menu; dragging onto an entry and
+    // releasing the button there chooses it.
+    Drag,
+};
+
+const char* describe(MenuGesture gesture);
 
 struct SessionOptions {
     // Given to the program after its own name (toolkit options).
@@ -136,25 +154,31 @@ public:
     // it; on a timeout, returns the last picture, for the caller to report
     // what is wrong with it.
     RgbImage pictureWhere(const std::function<bool(const RgbImage&)>& accept);
-    // A picture drawn after every input sent so far has been handled: types
-    // a marker key, waits for its report line, then for two more frames.
-    // Two, because the first may have been on its way before the marker was
-    // handled. Adds the marker's line to the output.
+    // A picture drawn after every input sent so far has been handled, also
+    // with the program's clock held: types a marker key three times, waiting
+    // for each report line (see the definition for why three). Adds the
+    // markers' lines to the output.
     RgbImage pictureAfterPendingInput();
 
     // Puts the pointer at (x, y) in window coordinates.
     void pointAt(int windowX, int windowY);
     void type(KeySymbol key, const std::vector<KeySymbol>& modifiers = {});
     void typeRepeatedly(KeySymbol key, int times);
-    // Opens the right-button menu at the pointer and chooses `entry` by
-    // dragging onto it and releasing, as a user does. Returns once the menu
+    // Presses and releases a mouse button where the pointer is.
+    void click(unsigned button);
+    // Opens the right-button menu at the pointer and works it towards
+    // `entry` with `gesture`, as a user does, and returns as soon as the
+    // gesture is made, whatever the program makes of it. Throws if the menu
+    // does not open.
+    void useMenu(MenuEntry entry, MenuGesture gesture);
+    // The same for a gesture that chooses `entry`: returns once the menu
     // has closed.
-    void chooseFromMenu(MenuEntry entry);
-    // The same for the Windows build under Wine, where the menu is an
-    // ordinary window (a window manager frames it) rather than a pop-up, and
-    // releasing the button on an entry only highlights it: a click of the
-    // right button opens the menu, a click of the left one chooses `entry`.
-    void chooseFromWindowsMenu(MenuEntry entry);
+    void chooseFromMenu(MenuEntry entry, MenuGesture gesture = MenuGesture::Click);
+    // Whether the program's menu is on screen.
+    bool menuIsOpen();
+    // Closes an open menu as a user does, with a left click on the window
+    // outside it, and waits until it has gone.
+    void dismissMenu();
     // Closes the window as a user does: through the window manager when
     // there is one, otherwise with the message a window manager would send.
     void closeWindow();
@@ -172,6 +196,11 @@ private:
     void placeOnScreen();
     void takeFocus();
     bool hasKeyboardFocus() const;
+    std::optional<WindowId> openMenu();
+    WindowId waitForMenu();
+    // Types an ordinary key, which the program only reports, and waits for its line.
+    void typeMarker();
+    void waitForNoMenu();
     void pointAtMenuEntry(WindowId menu, MenuEntry entry);
     bool menuShowsLit(WindowId menu, MenuEntry entry) const;
     [[noreturn]] void reportEarlyEnd(const std::string& stage);

@@ -74,6 +74,16 @@ std::vector<Point> placed(const std::vector<Point>& points, const FigurePose& po
     return result;
 }
 
+// Points of the scene as a view shows them: the Y turn is applied to a
+// vertex first, then the X turn.
+std::vector<Point> viewed(const std::vector<Point>& points, const ViewAngles& view) {
+    std::vector<Point> result;
+    for (const Point& p : points) {
+        result.push_back(turnedAboutX(turnedAboutY(p, view.angleY), view.angleX));
+    }
+    return result;
+}
+
 double wrappedAngle(int steps) {
     const int inTurn = ((steps % 72) + 72) % 72;
     return VIEW_STEP_DEG * inTurn;
@@ -124,12 +134,13 @@ ViewAngles viewAfterArrows(int upMinusDown, int rightMinusLeft) {
 }
 
 SceneBox trunkOutline(const ViewAngles& view) {
-    std::vector<Point> corners;
-    // The Y turn is applied to a vertex first, then the X turn.
-    for (const Point& corner : boxCorners(TRUNK_HALF_WIDTH, TRUNK_HALF_HEIGHT, TRUNK_HALF_WIDTH)) {
-        corners.push_back(turnedAboutX(turnedAboutY(corner, view.angleY), view.angleX));
-    }
-    return extentOf(corners);
+    return extentOf(
+        viewed(boxCorners(TRUNK_HALF_WIDTH, TRUNK_HALF_HEIGHT, TRUNK_HALF_WIDTH), view));
+}
+
+SceneBox bodyOutline(const FigurePose& pose, const ViewAngles& view) {
+    return extentOf(
+        viewed(placed(boxCorners(BODY_HALF_WIDTH, BODY_HALF_HEIGHT, BODY_HALF_DEPTH), pose), view));
 }
 
 FigurePose poseAfter(int tick) {
@@ -143,8 +154,7 @@ FigurePose poseAfter(int tick) {
 FigureOutline figureOutline(const FigurePose& pose) {
     const double side = std::sin(radians(pose.orbitDeg));    // 1 left of the trunk, -1 right
     const double facing = std::cos(radians(pose.orbitDeg));  // 1 behind the trunk, -1 in front
-    const SceneBox body =
-        extentOf(placed(boxCorners(BODY_HALF_WIDTH, BODY_HALF_HEIGHT, BODY_HALF_DEPTH), pose));
+    const SceneBox body = bodyOutline(pose);
     if (std::abs(side) > 0.9) {
         return {side > 0 ? "left of the trunk" : "right of the trunk", body,
                 extentOf(placed(coneOutline(), pose))};

@@ -80,6 +80,11 @@ struct FigurePose {
 };
 FigurePose poseAfter(int tick);
 
+// The figure body's outline on screen, in a pose and a view. The body is
+// not symmetric about the trunk, so unlike the trunk's outline this one
+// tells a turn from its opposite.
+SceneBox bodyOutline(const FigurePose& pose, const ViewAngles& view = {});
+
 // What the window shows of the figure in a pose, with the view at rest.
 struct FigureOutline {
     std::string where;  // "left of the trunk", ...

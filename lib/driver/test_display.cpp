@@ -2,6 +2,9 @@
 #include "test_display.h"
 
 #include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "timeouts.h"
 #include "x_windows.h"
@@ -9,25 +12,39 @@
 namespace driver {
 namespace {
 
-// Where Debian's openbox package installs the window manager.
-constexpr const char* OPENBOX_PATH = "/usr/bin/openbox";
-// How many start-up timeouts openbox may take to frame its first window.
+// How many start-up timeouts a window manager may take to frame its first window.
 constexpr int WINDOW_MANAGER_FIRST_START = 6;
 constexpr x11_harness::Milliseconds PROBE_REMAP_INTERVAL{500};
 
-// The announcement comes before openbox handles its first window: on a
-// machine where it has never run it first builds its font caches, which can
-// take many seconds. It is ready once it has framed a window of our own.
-// A window mapped while openbox was still taking over the screen may never
-// be asked about, so the probe is mapped anew now and then, as a client
-// would, until openbox frames it.
-void waitUntilManaging(x11_harness::XConnection& x, x11_harness::ChildProcess& openbox) {
+// How Debian's packages start each window manager: without a session
+// manager, and icewm without its session helper, so only the window
+// manager itself runs.
+std::vector<std::string> commandOf(WindowManager windowManager) {
+    switch (windowManager) {
+        case WindowManager::Openbox:
+            return {"/usr/bin/openbox", "--sm-disable"};
+        case WindowManager::Icewm:
+            return {"/usr/bin/icewm"};
+        case WindowManager::None:
+            break;
+    }
+    throw std::invalid_argument("no window manager to start");
+}
+
+// The announcement comes before a window manager handles its first window:
+// on a machine where openbox has never run it first builds its font caches,
+// which can take many seconds. It is ready once it has framed a window of
+// our own. A window mapped while it was still taking over the screen may
+// never be asked about, so the probe is mapped anew now and then, as a
+// client would, until it is framed.
+void waitUntilManaging(x11_harness::XConnection& x, x11_harness::ChildProcess& manager,
+                       const std::string& name) {
     const auto probe = x11_harness::mapOwnWindow(x, "window manager probe");
     auto nextMap = x11_harness::Clock::now() + PROBE_REMAP_INTERVAL;
     x11_harness::waitUntil(
-        "openbox to frame its first window", timeoutsFor().start * WINDOW_MANAGER_FIRST_START,
+        name + " to frame its first window", timeoutsFor().start * WINDOW_MANAGER_FIRST_START,
         [&] {
-            if (x11_harness::parentOf(x, probe) != x.root() || !openbox.isRunning()) {
+            if (x11_harness::parentOf(x, probe) != x.root() || !manager.isRunning()) {
                 return true;
             }
             if (x11_harness::Clock::now() >= nextMap) {
@@ -36,39 +53,60 @@ void waitUntilManaging(x11_harness::XConnection& x, x11_harness::ChildProcess& o
             }
             return false;
         },
-        [&] { return "not yet; its error output: " + openbox.errorOutput(); });
+        [&] { return "not yet; its error output: " + manager.errorOutput(); });
     x11_harness::destroyWindow(x, probe);
     x11_harness::waitUntil(
-        "openbox to remove the frame of its first window", timeoutsFor().reaction,
-        [&] { return x11_harness::clientWindows(x).empty(); }, [] { return "frame still there"; });
+        name + " to remove the frame of its first window", timeoutsFor().reaction,
+        [&] { return x11_harness::clientWindows(x).empty(); },
+        [&] {
+            std::string seen = "still there:";
+            for (const auto window : x11_harness::clientWindows(x)) {
+                seen += " \"" + x11_harness::windowTitle(x, window) + "\"";
+            }
+            return seen;
+        });
 }
 
-std::unique_ptr<x11_harness::ChildProcess> startOpenbox(const x11_harness::XvfbServer& server,
-                                                        x11_harness::XConnection& x) {
+std::unique_ptr<x11_harness::ChildProcess> startWindowManager(WindowManager windowManager,
+                                                              const x11_harness::XvfbServer& server,
+                                                              x11_harness::XConnection& x) {
+    const std::string name = describe(windowManager);
     x11_harness::ProcessOptions options;
-    options.arguments = {OPENBOX_PATH, "--sm-disable"};
+    options.arguments = commandOf(windowManager);
     options.environment = server.clientEnvironment();
-    auto openbox = std::make_unique<x11_harness::ChildProcess>(options);
+    auto manager = std::make_unique<x11_harness::ChildProcess>(options);
     // A window manager announces itself on the root window once it manages it.
     x11_harness::waitUntil(
-        "openbox to manage the screen", timeoutsFor().start,
-        [&] { return x11_harness::hasWindowManager(x) || !openbox->isRunning(); },
-        [&] { return "not yet; its error output: " + openbox->errorOutput(); });
-    if (!openbox->isRunning()) {
-        throw std::runtime_error("openbox ended at start: " + openbox->exitStatus()->describe() +
-                                 "; its error output: " + openbox->errorOutput());
+        name + " to manage the screen", timeoutsFor().start,
+        [&] { return x11_harness::hasWindowManager(x) || !manager->isRunning(); },
+        [&] { return "not yet; its error output: " + manager->errorOutput(); });
+    if (!manager->isRunning()) {
+        throw std::runtime_error(name + " ended at start: " + manager->exitStatus()->describe() +
+                                 "; its error output: " + manager->errorOutput());
     }
-    waitUntilManaging(x, *openbox);
-    return openbox;
+    waitUntilManaging(x, *manager, name);
+    return manager;
 }
 
 }  // namespace
 
+std::string describe(WindowManager windowManager) {
+    switch (windowManager) {
+        case WindowManager::Openbox:
+            return "openbox";
+        case WindowManager::Icewm:
+            return "icewm";
+        case WindowManager::None:
+            break;
+    }
+    return "no window manager";
+}
+
 TestDisplay::TestDisplay(DisplayOptions options)
     : server_(options.screen),
       connection_(std::make_unique<x11_harness::XConnection>(server_.displayName())) {
-    if (options.windowManager == WindowManager::Openbox) {
-        windowManager_ = startOpenbox(server_, *connection_);
+    if (options.windowManager != WindowManager::None) {
+        windowManager_ = startWindowManager(options.windowManager, server_, *connection_);
     }
 }
 
@@ -78,14 +116,32 @@ TestDisplay::~TestDisplay() {
     connection_.reset();
 }
 
+namespace {
+
+// The toolkit's menus on screen; other pop-ups belong to the window manager.
+std::vector<x11_harness::WindowId> toolkitMenus(x11_harness::XConnection& x) {
+    std::vector<x11_harness::WindowId> menus;
+    for (const auto popup : x11_harness::viewableWindows(x, x11_harness::WindowKind::Popup)) {
+        if (x11_harness::windowTitle(x, popup) == TOOLKIT_MENU_TITLE) {
+            menus.push_back(popup);
+        }
+    }
+    return menus;
+}
+
+}  // namespace
+
 void TestDisplay::waitUntilNoWindowsLeft() {
     x11_harness::waitUntil(
         "every window of the last program to close", timeoutsFor().reaction,
+        [this] { return x11_harness::clientWindows(x()).empty() && toolkitMenus(x()).empty(); },
         [this] {
-            return x11_harness::clientWindows(x()).empty() &&
-                   x11_harness::viewableWindows(x(), x11_harness::WindowKind::Popup).empty();
-        },
-        [] { return std::string("windows still open"); });
+            std::string seen = "still open:";
+            for (const auto window : x11_harness::clientWindows(x())) {
+                seen += " \"" + x11_harness::windowTitle(x(), window) + "\"";
+            }
+            return seen + ", and " + std::to_string(toolkitMenus(x()).size()) + " menu(s)";
+        });
 }
 
 TestDisplay& sharedDisplay(WindowManager windowManager) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A private X server for driving the program: Xvfb, optionally with a real
-// window manager (openbox) on it, and the driver's own connection to it.
+// window manager (openbox or icewm) on it, and the driver's own connection
+// to it.
 #pragma once
 
 #include <memory>
@@ -13,10 +14,18 @@
 
 namespace driver {
 
+// freeglut's title for its menu windows: how they are told from the
+// program's own window, and from pop-ups of other programs (icewm's taskbar).
+inline const std::string TOOLKIT_MENU_TITLE = "freeglut menu";
+
 enum class WindowManager {
     None,     // windows stay where the program puts them; focus is set directly
     Openbox,  // windows are framed, placed and focused by openbox, as on a desktop
+    Icewm,    // the same by icewm, a window manager with a taskbar of its own
 };
+
+// "openbox", "icewm", or "no window manager".
+std::string describe(WindowManager windowManager);
 
 struct DisplayOptions {
     x11_harness::ScreenSize screen;
@@ -39,8 +48,8 @@ public:
     // Environment entries that send a client to this server.
     std::vector<std::string> clientEnvironment() const { return server_.clientEnvironment(); }
 
-    // Waits until no application window and no pop-up is on screen. A
-    // program's windows go away only when the server has noticed that it
+    // Waits until no application window and no toolkit menu is on screen.
+    // A program's windows go away only when the server has noticed that it
     // ended, a moment after it was reaped; the next program must not find
     // them and take them for its own.
     void waitUntilNoWindowsLeft();

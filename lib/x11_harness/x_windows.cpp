@@ -133,15 +133,29 @@ std::string describe(const WindowGeometry& geometry) {
 std::vector<WindowId> topLevelWindows(XConnection& x) { return childrenOf(x, x.root()); }
 
 std::vector<WindowId> clientWindows(XConnection& x) {
-    const bool managed = hasWindowManager(x);
+    if (!hasWindowManager(x)) {
+        return viewableWindows(x, WindowKind::Managed);
+    }
+    // The frames a window manager puts around its clients may bypass it
+    // themselves (icewm's are override-redirect): look inside every one.
+    std::vector<WindowId> managed;
+    for (const WindowKind kind : {WindowKind::Managed, WindowKind::Popup}) {
+        for (const WindowId window : viewableWindows(x, kind)) {
+            if (hasProperty(x, window, "WM_STATE")) {
+                managed.push_back(window);  // managed without a frame
+            } else if (const auto client = managedClientIn(x, window, 3)) {
+                managed.push_back(*client);
+            }
+        }
+    }
+    // A window manager may manage windows of its own (icewm's taskbar); it
+    // names its process on the window that shows it runs.
+    const auto windowManager =
+        windowProcess(x, windowProperty(x, x.root(), "_NET_SUPPORTING_WM_CHECK"));
     std::vector<WindowId> clients;
-    for (const WindowId window : viewableWindows(x, WindowKind::Managed)) {
-        if (!managed) {
+    for (const WindowId window : managed) {
+        if (!windowManager || windowProcess(x, window) != windowManager) {
             clients.push_back(window);
-        } else if (hasProperty(x, window, "WM_STATE")) {
-            clients.push_back(window);  // managed without a frame
-        } else if (const auto client = managedClientIn(x, window, 3)) {
-            clients.push_back(*client);
         }
     }
     return clients;
@@ -309,6 +323,14 @@ WindowId parentOf(XConnection& x, WindowId window) {
     }
     x.syncAndCheck("asking for the parent of window " + std::to_string(window));
     return parent;
+}
+
+WindowId topLevelWindowOf(XConnection& x, WindowId window) {
+    for (WindowId parent = parentOf(x, window); parent != x.root() && parent != 0;
+         parent = parentOf(x, window)) {
+        window = parent;
+    }
+    return window;
 }
 
 WindowId focusedWindow(XConnection& x) {

@@ -29,7 +29,8 @@ std::string describe(const WindowGeometry& geometry);
 std::vector<WindowId> topLevelWindows(XConnection& x);
 
 // The application windows on screen: the viewable ordinary top-level
-// windows, or, under a window manager, the windows it has framed.
+// windows, or, under a window manager, the windows it manages, but for its
+// own (icewm's taskbar).
 std::vector<WindowId> clientWindows(XConnection& x);
 
 // True once a window manager has announced itself on the root window.
@@ -93,6 +94,8 @@ void requestCloseThroughWindowManager(XConnection& x, WindowId window);
 
 // The window's parent: the root window, or a window manager's frame.
 WindowId parentOf(XConnection& x, WindowId window);
+// The window itself, or the outermost frame a window manager put around it.
+WindowId topLevelWindowOf(XConnection& x, WindowId window);
 
 // A small ordinary window of the harness's own, mapped: for seeing a window
 // manager at work. Destroy it with destroyWindow.
