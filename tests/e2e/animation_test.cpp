@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "program_session.h"
+#include "platform.h"
 #include "scene_expectations.h"
 
 namespace e2e {
 namespace {
-
-using namespace test_support;
 
 using namespace driver;
 using x11_harness::boundingBox;
@@ -178,12 +176,13 @@ void expectPoses(const Recording& recording, const SceneView& view) {
     }
 }
 
-TEST(Animation, FigureSpiralsDownAQuarterUnitPerTickAndRestartsAtTheTop) {
+using AnimationStepByStep = OnPlatform;
+
+TEST_P(AnimationStepByStep, FigureSpiralsDownAQuarterUnitPerTickAndRestartsAtTheTop) {
     HeldClock clock;
-    SessionOptions options;
-    options.arguments = {"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)};
-    options.environment = clock.environment();
-    ProgramSession program(sharedDisplay(), options);
+    ProgramSession program(
+        displayOf(GetParam()),
+        sessionOn(GetParam(), clock, {"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)}));
     const SceneView view(WINDOW_SIZE, WINDOW_SIZE);
 
     const Recording recording = recordFirstDescent(program, clock, view);
@@ -195,10 +194,20 @@ TEST(Animation, FigureSpiralsDownAQuarterUnitPerTickAndRestartsAtTheTop) {
     expectPoses(recording, view);
 }
 
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AnimationStepByStep);  // not under Wine
+INSTANTIATE_TEST_SUITE_P(Platforms, AnimationStepByStep,
+                         testing::ValuesIn(suitePlatformsWhere([](const Platform& platform) {
+                             return platform.heldClockMovesOn;
+                         })),
+                         PlatformName());
+
+using Animation = OnPlatform;
+
 // On the real clock: one frame per tick, about ten a second. The first
 // frame comes before any tick and is not counted.
-TEST(Animation, RunsAtAboutTenTicksASecond) {
-    ProgramSession program(sharedDisplay(), withArguments({"-geometry", "300x300+0+0"}));
+TEST_P(Animation, RunsAtAboutTenTicksASecond) {
+    ProgramSession program(displayOf(GetParam()),
+                           sessionOn(GetParam(), {"-geometry", "300x300+0+0"}));
 
     program.frames().collectUntil(Clock::now() + SPEED_WATCH);
     const auto& times = program.frames().frameTimes();
@@ -208,6 +217,8 @@ TEST(Animation, RunsAtAboutTenTicksASecond) {
     EXPECT_GE(ticksPerSecond, MIN_TICKS_PER_SECOND);
     EXPECT_LE(ticksPerSecond, MAX_TICKS_PER_SECOND);
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, Animation, testing::ValuesIn(suitePlatforms()), PlatformName());
 
 }  // namespace
 }  // namespace e2e

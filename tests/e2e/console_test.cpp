@@ -12,18 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "program_session.h"
+#include "platform.h"
 #include "scene_expectations.h"
 
 namespace e2e {
 namespace {
 
-using namespace test_support;
-
 using driver::Console;
 using driver::MenuEntry;
 using driver::ProgramSession;
-using driver::sharedDisplay;
 
 // Below and right of the trunk: the open menu hides none of it.
 constexpr int POINTER_X = 220;
@@ -36,44 +33,46 @@ std::string contentsOf(const std::string& path) {
     return text.str();
 }
 
-driver::SessionOptions consoleOptions(Console console) {
-    driver::SessionOptions options;
-    options.arguments = {"-geometry", geometryAtCorner(300, 300)};
+driver::SessionOptions consoleOptions(const Platform& platform, Console console) {
+    driver::SessionOptions options = sessionOn(platform, {"-geometry", geometryAtCorner(300, 300)});
     options.console = console;
     return options;
 }
 
-TEST(ConsoleFile, MenuLineIsInTheFileAtOnceAndSurvivesSigterm) {
-    auto options = consoleOptions(Console::File);
+using ConsoleFile = OnPlatform;
+
+TEST_P(ConsoleFile, MenuLineIsInTheFileAtOnceAndSurvivesSigterm) {
+    auto options = consoleOptions(GetParam(), Console::File);
     options.outputFile = testing::TempDir() + "glut-alap-console.txt";
-    ProgramSession program(sharedDisplay(), options);
+    ProgramSession program(displayOf(GetParam()), options);
     program.pointAt(POINTER_X, POINTER_Y);
 
     program.chooseFromMenu(MenuEntry::ToggleFill);
     // No further input: only a flush can have put the line there.
     const auto seen = x11_harness::pollFor(
         program.timeouts().reaction, [&] { return contentsOf(options.outputFile); },
-        [](const std::string& text) { return text == driver::TOGGLE_LINE; });
+        [&](const std::string& text) {
+            return text == consoleText(GetParam(), driver::TOGGLE_LINE);
+        });
     EXPECT_TRUE(seen.accepted) << "the file holds \"" << x11_harness::printable(seen.lastSeen)
                                << "\"";
 
     program.process().signal(SIGTERM);
     const auto status = program.waitForExit();
     EXPECT_FALSE(status.exitedNormally) << status.describe();
-    EXPECT_EQ(contentsOf(options.outputFile), driver::TOGGLE_LINE);
+    EXPECT_EQ(contentsOf(options.outputFile), consoleText(GetParam(), driver::TOGGLE_LINE));
 }
 
-struct ClosedCase {
-    std::string name;
-    bool errorOutputClosedToo;
-};
+INSTANTIATE_TEST_SUITE_P(Platforms, ConsoleFile, testing::ValuesIn(suitePlatforms()),
+                         PlatformName());
 
-class ClosedOutput : public testing::TestWithParam<ClosedCase> {};
+using ConsoleClosed = RowOnPlatform<bool>;  // standard error closed too?
 
-TEST_P(ClosedOutput, KeysChangeNothingTheAnimationGoesOnAndExitGivesZero) {
-    auto options = consoleOptions(Console::Closed);
-    options.closeErrorOutput = GetParam().errorOutputClosedToo;
-    ProgramSession program(sharedDisplay(), options);
+TEST_P(ConsoleClosed, KeysChangeNothingTheAnimationGoesOnAndExitGivesZero) {
+    const auto& [platform, errorOutputClosedToo] = GetParam();
+    auto options = consoleOptions(platform, Console::Closed);
+    options.closeErrorOutput = errorOutputClosedToo;
+    ProgramSession program(displayOf(platform), options);
     program.pointAt(POINTER_X, POINTER_Y);
 
     program.type(XK_a);
@@ -86,22 +85,51 @@ TEST_P(ClosedOutput, KeysChangeNothingTheAnimationGoesOnAndExitGivesZero) {
     EXPECT_TRUE(status.isSuccess()) << status.describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, ClosedOutput,
-                         testing::Values(ClosedCase{"StandardOutput", false},
-                                         ClosedCase{"StandardOutputAndError", true}),
-                         [](const testing::TestParamInfo<ClosedCase>& param) {
-                             return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(StandardOutput, ConsoleClosed, testing::ValuesIn(onEachPlatform(false)),
+                         PlatformName());
+std::vector<Cell<bool>> closedErrorOutputCells() {
+    std::vector<Cell<bool>> cells;
+    for (const Cell<bool>& cell : onEachPlatform(true)) {
+        if (cell.platform.survivesClosedOutputAndError) {
+            cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+INSTANTIATE_TEST_SUITE_P(StandardOutputAndError, ConsoleClosed,
+                         testing::ValuesIn(closedErrorOutputCells()), PlatformName());
 
-struct GoneReaderCase {
-    std::string name;
-    bool closeThroughMenu;
-};
+// A Wine limit, pinned as it is (see the platform): this fails on the day
+// Wine keeps such a program alive, and then the Windows build's notes on
+// closed consoles go.
+using ConsoleClosedWineLimit = OnPlatform;
 
-class ReaderGone : public testing::TestWithParam<GoneReaderCase> {};
+TEST_P(ConsoleClosedWineLimit, OutputAndErrorClosedEndAtOnceWithStatusZero) {
+    auto options = consoleOptions(GetParam(), Console::Closed);
+    options.closeErrorOutput = true;
+    try {
+        ProgramSession program(displayOf(GetParam()), options);
+        FAIL() << "the program showed its window";
+    } catch (const driver::ProgramEnded& ended) {
+        EXPECT_NE(std::string(ended.what()).find("exited with status 0 before its window appeared"),
+                  std::string::npos)
+            << ended.what();
+    }
+}
 
-TEST_P(ReaderGone, ProgramLivesThroughThreeKeysAndEndsWithStatusZero) {
-    ProgramSession program(sharedDisplay(), consoleOptions(Console::PipeWithoutReader));
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConsoleClosedWineLimit);  // native: not a limit
+INSTANTIATE_TEST_SUITE_P(Platforms, ConsoleClosedWineLimit,
+                         testing::ValuesIn(suitePlatformsWhere([](const Platform& platform) {
+                             return !platform.survivesClosedOutputAndError;
+                         })),
+                         PlatformName());
+
+using ConsoleReaderGone = RowOnPlatform<bool>;  // ended through the menu, or by a close?
+
+TEST_P(ConsoleReaderGone, ProgramLivesThroughThreeKeysAndEndsWithStatusZero) {
+    const auto& [platform, closeThroughMenu] = GetParam();
+    ProgramSession program(displayOf(platform),
+                           consoleOptions(platform, Console::PipeWithoutReader));
     program.pointAt(POINTER_X, POINTER_Y);
 
     for (const driver::KeySymbol key : std::vector<driver::KeySymbol>{XK_x, XK_y, XK_z}) {
@@ -110,7 +138,7 @@ TEST_P(ReaderGone, ProgramLivesThroughThreeKeysAndEndsWithStatusZero) {
     EXPECT_NO_THROW(program.waitForFrames(3)) << "the program stopped drawing";
     EXPECT_TRUE(program.process().isRunning()) << program.process().exitStatus()->describe();
 
-    if (GetParam().closeThroughMenu) {
+    if (closeThroughMenu) {
         program.chooseFromMenu(MenuEntry::Exit);
     } else {
         program.closeWindow();
@@ -119,12 +147,10 @@ TEST_P(ReaderGone, ProgramLivesThroughThreeKeysAndEndsWithStatusZero) {
     EXPECT_TRUE(status.isSuccess()) << status.describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, ReaderGone,
-                         testing::Values(GoneReaderCase{"ExitMenuEntry", true},
-                                         GoneReaderCase{"WindowClose", false}),
-                         [](const testing::TestParamInfo<GoneReaderCase>& param) {
-                             return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ExitMenuEntry, ConsoleReaderGone, testing::ValuesIn(onEachPlatform(true)),
+                         PlatformName());
+INSTANTIATE_TEST_SUITE_P(WindowClose, ConsoleReaderGone, testing::ValuesIn(onEachPlatform(false)),
+                         PlatformName());
 
 }  // namespace
 }  // namespace e2e

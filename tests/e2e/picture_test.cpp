@@ -9,13 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "program_session.h"
+#include "platform.h"
 #include "scene_expectations.h"
 
 namespace e2e {
 namespace {
-
-using namespace test_support;
 
 using namespace driver;
 using x11_harness::boundingBox;
@@ -149,7 +147,6 @@ x11_harness::RgbImage settledPicture(ProgramSession& program, const SceneView& v
 }
 
 struct WindowShape {
-    std::string name;
     int width;
     int height;
 };
@@ -158,31 +155,31 @@ std::string geometryOption(const WindowShape& shape) {
     return std::to_string(shape.width) + "x" + std::to_string(shape.height);
 }
 
-std::string nameOf(const testing::TestParamInfo<WindowShape>& info) { return info.param.name; }
-void PrintTo(const WindowShape& shape, std::ostream* out) { *out << geometryOption(shape); }
-
-class PictureInWindow : public testing::TestWithParam<WindowShape> {};
+using PictureInWindow = RowOnPlatform<WindowShape>;
 
 TEST_P(PictureInWindow, ShowsTheSceneUndistortedWithFiftyUnitsOnTheShorterAxis) {
-    const WindowShape shape = GetParam();
-    ProgramSession program(sharedDisplay(), withArguments({"-geometry", geometryOption(shape)}));
+    const auto& [platform, shape] = GetParam();
+    ProgramSession program(displayOf(platform),
+                           sessionOn(platform, {"-geometry", geometryOption(shape)}));
     const SceneView view(shape.width, shape.height);
 
     expectScene(settledPicture(program, view), view);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PictureInWindow,
-                         testing::Values(WindowShape{"Square", 300, 300},
-                                         WindowShape{"TwiceAsWide", 600, 300},
-                                         WindowShape{"TwiceAsTall", 300, 600},
-                                         WindowShape{"LargeSquare", 640, 640}),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Square, PictureInWindow,
+                         testing::ValuesIn(onEachPlatform(WindowShape{300, 300})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(TwiceAsWide, PictureInWindow,
+                         testing::ValuesIn(onEachPlatform(WindowShape{600, 300})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(TwiceAsTall, PictureInWindow,
+                         testing::ValuesIn(onEachPlatform(WindowShape{300, 600})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(LargeSquare, PictureInWindow,
+                         testing::ValuesIn(onEachPlatform(WindowShape{640, 640})), PlatformName());
 
-class PictureAfterResize : public testing::TestWithParam<WindowShape> {};
+using PictureAfterResize = RowOnPlatform<WindowShape>;
 
 TEST_P(PictureAfterResize, FollowsTheNewWindowSize) {
-    const WindowShape shape = GetParam();
-    ProgramSession program(sharedDisplay(), withArguments({"-geometry", "400x400+0+0"}));
+    const auto& [platform, shape] = GetParam();
+    ProgramSession program(displayOf(platform), sessionOn(platform, {"-geometry", "400x400+0+0"}));
 
     x11_harness::resizeWindow(program.x(), program.window(), shape.width, shape.height);
     const SceneView view(shape.width, shape.height);
@@ -190,23 +187,24 @@ TEST_P(PictureAfterResize, FollowsTheNewWindowSize) {
     expectScene(settledPicture(program, view), view);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PictureAfterResize,
-                         testing::Values(WindowShape{"ToWide", 500, 250},
-                                         WindowShape{"ToTall", 250, 500},
-                                         WindowShape{"ToLargerSquare", 520, 520}),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(ToWide, PictureAfterResize,
+                         testing::ValuesIn(onEachPlatform(WindowShape{500, 250})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(ToTall, PictureAfterResize,
+                         testing::ValuesIn(onEachPlatform(WindowShape{250, 500})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(ToLargerSquare, PictureAfterResize,
+                         testing::ValuesIn(onEachPlatform(WindowShape{520, 520})), PlatformName());
+
+using PictureCaption = OnPlatform;
 
 // The caption takes whatever colour is current when it is drawn: GL's
 // initial white in the very first frame, the cone's red in every later one.
 // The program's clock is held still, so no animation step replaces the
 // first frame; a key press then asks for the next one, with the figure
 // still in its start pose.
-TEST(Caption, IsWhiteInTheFirstFrameAndRedInTheNext) {
+TEST_P(PictureCaption, IsWhiteInTheFirstFrameAndRedInTheNext) {
     const HeldClock clock;
-    SessionOptions options;
-    options.arguments = {"-geometry", geometryAtCorner(500, 500)};
-    options.environment = clock.environment();
-    ProgramSession program(sharedDisplay(), options);
+    ProgramSession program(displayOf(GetParam()),
+                           sessionOn(GetParam(), clock, {"-geometry", geometryAtCorner(500, 500)}));
     const SceneView view(500, 500);
     const Rect caption = view.pixelsOf(captionRegion(view));
     const SceneBox startPose = figureOutline(poseAfter(0)).body;
@@ -237,6 +235,9 @@ TEST(Caption, IsWhiteInTheFirstFrameAndRedInTheNext) {
     EXPECT_EQ(countNear(next.image, BODY_WHITE, COLOUR_TOLERANCE, caption), 0)
         << "white in the caption";
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, PictureCaption, testing::ValuesIn(suitePlatforms()),
+                         PlatformName());
 
 }  // namespace
 }  // namespace e2e

@@ -3,38 +3,28 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "drawing_mode.h"
-#include "program_session.h"
+#include "platform.h"
 #include "scene_expectations.h"
 
 namespace e2e {
 namespace {
 
-using namespace test_support;
-
 using driver::keyReportLine;
 using driver::MenuEntry;
 using driver::ProgramSession;
-using driver::WindowManager;
 
-// Three key reports, then the menu's line (without a window manager: see
-// the README on freeglut's menu in a framed window). Returns the whole text
-// the program must have written when it ends.
+// Three key reports, then the menu's line; the animation goes on. Returns
+// the whole text the program must have written when it ends.
 std::string writeConsoleText(ProgramSession& program) {
     program.pointAt(MENU_POINTER_X, MENU_POINTER_Y);
     for (const driver::KeySymbol key : std::vector<driver::KeySymbol>{XK_x, XK_y, XK_z}) {
         program.type(key);
     }
     program.waitForLines(3);
-    const std::string keyLines = keyReportLine('x', MENU_POINTER_X, MENU_POINTER_Y) +
-                                 keyReportLine('y', MENU_POINTER_X, MENU_POINTER_Y) +
-                                 keyReportLine('z', MENU_POINTER_X, MENU_POINTER_Y);
-    if (program.display().hasWindowManager()) {
-        return keyLines;
-    }
     program.chooseFromMenu(MenuEntry::ToggleFill);
     // The wireframe shows that the choice, and so its line, has been handled.
     const driver::SceneView view(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE);
@@ -42,45 +32,51 @@ std::string writeConsoleText(ProgramSession& program) {
         return driver::drawingModeOf(image, view) == driver::DrawingMode::Wireframe;
     });
     EXPECT_EQ(driver::drawingModeOf(wireframe, view), driver::DrawingMode::Wireframe);
-    return keyLines + driver::TOGGLE_LINE;
+    EXPECT_NO_THROW(program.waitForFrames(2)) << "the animation stopped after the menu choice";
+    return keyReportLine('x', MENU_POINTER_X, MENU_POINTER_Y) +
+           keyReportLine('y', MENU_POINTER_X, MENU_POINTER_Y) +
+           keyReportLine('z', MENU_POINTER_X, MENU_POINTER_Y) + driver::TOGGLE_LINE;
 }
 
-struct ShutdownCase {
-    std::string name;
-    WindowManager windowManager;
-    std::function<void(ProgramSession&)> shutDown;
-};
-
-std::string nameOf(const testing::TestParamInfo<ShutdownCase>& info) { return info.param.name; }
-void PrintTo(const ShutdownCase& shutdown, std::ostream* out) { *out << shutdown.name; }
-
-class Shutdown : public testing::TestWithParam<ShutdownCase> {};
-
-TEST_P(Shutdown, EndsWithStatusZeroAndLosesNoConsoleText) {
-    driver::SessionOptions options;
-    options.arguments = {"-geometry", geometryAtCorner(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE)};
+// The console is a pipe, where the C library holds text back until a flush.
+driver::SessionOptions shutdownSession(const Platform& platform) {
+    driver::SessionOptions options =
+        sessionOn(platform, {"-geometry", geometryAtCorner(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE)});
     options.console = driver::Console::Pipe;
-    ProgramSession program(driver::sharedDisplay(GetParam().windowManager), options);
-    const std::string expected = writeConsoleText(program);
+    return options;
+}
 
-    GetParam().shutDown(program);
+void expectCleanEnd(ProgramSession& program, const Platform& platform, const std::string& written) {
     const auto status = program.waitForExit();
-
     EXPECT_TRUE(status.isSuccess())
         << status.describe()
         << "; error output: " << x11_harness::printable(program.process().errorOutput());
-    EXPECT_EQ(x11_harness::printable(program.process().output()), x11_harness::printable(expected));
+    EXPECT_EQ(x11_harness::printable(program.process().output()),
+              x11_harness::printable(consoleText(platform, written)));
 }
 
-void chooseExit(ProgramSession& program) { program.chooseFromMenu(MenuEntry::Exit); }
-void closeWindow(ProgramSession& program) { program.closeWindow(); }
+using Shutdown = OnPlatform;
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, Shutdown,
-    testing::Values(ShutdownCase{"ExitMenuEntry", WindowManager::None, chooseExit},
-                    ShutdownCase{"WindowClose", WindowManager::None, closeWindow},
-                    ShutdownCase{"WindowCloseByOpenbox", WindowManager::Openbox, closeWindow}),
-    nameOf);
+TEST_P(Shutdown, ClickExitEndsWithStatusZeroAndLosesNoConsoleText) {
+    ProgramSession program(displayOf(GetParam()), shutdownSession(GetParam()));
+    const std::string written = writeConsoleText(program);
+
+    program.chooseFromMenu(MenuEntry::Exit, driver::MenuGesture::Click);
+
+    expectCleanEnd(program, GetParam(), written);
+}
+
+// Through the window manager where there is one, as its close button does.
+TEST_P(Shutdown, WindowCloseEndsWithStatusZeroAndLosesNoConsoleText) {
+    ProgramSession program(displayOf(GetParam()), shutdownSession(GetParam()));
+    const std::string written = writeConsoleText(program);
+
+    program.closeWindow();
+
+    expectCleanEnd(program, GetParam(), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, Shutdown, testing::ValuesIn(suitePlatforms()), PlatformName());
 
 }  // namespace
 }  // namespace e2e

@@ -1,25 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Catches arrow keys that turn the view wrongly or fail to wrap, and other keys that turn it.
+// Catches arrow keys that turn the view the wrong way or not at all, fail to
+// wrap or wait for the next animation step to show their turn, and other
+// keys that turn it.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "program_session.h"
+#include "platform.h"
 #include "scene_expectations.h"
 
 namespace e2e {
 namespace {
 
-using namespace test_support;
-
-using driver::withArguments;
-
 using driver::KeySymbol;
-using driver::SceneBox;
-using driver::trunkOutline;
+using driver::ProgramSession;
+using driver::SceneView;
+using driver::ViewAngles;
 
 // 10 pixels per unit: the trunk is 10 pixels wide.
 constexpr int WINDOW_SIZE = 500;
@@ -29,84 +27,116 @@ struct KeyPresses {
     int times;
 };
 
-// The trunk as a view shows it: its outline on screen, in scene units.
-struct TrunkOutline {
-    std::string name;
-    SceneBox box;
-};
-
-// Upright, seen face on: the view of the start.
-const TrunkOutline UPRIGHT{"upright", trunkOutline({0, 0})};
-// Turned 45 degrees about the vertical: as wide as the diagonal of its square cross-section.
-const TrunkOutline CORNER_ON{"corner on", trunkOutline({0, 45})};
-// Tipped 45 degrees about the horizontal: shortened, with an end face showing.
-const TrunkOutline TIPPED{"tipped by 45 degrees", trunkOutline({45, 0})};
-// Tipped 90 degrees: seen end on, a square as wide as the trunk.
-const TrunkOutline END_ON{"end on", trunkOutline({90, 0})};
-
-struct ViewCase {
-    std::string name;
-    std::vector<KeyPresses> presses;
-    TrunkOutline expected;
-};
-
-std::string nameOf(const testing::TestParamInfo<ViewCase>& info) { return info.param.name; }
-void PrintTo(const ViewCase& view, std::ostream* out) { *out << view.name; }
-
-class ViewRotation : public testing::TestWithParam<ViewCase> {};
-
-TEST_P(ViewRotation, ShowsTheTrunkAsTheViewAnglesPredict) {
-    const ViewCase& view = GetParam();
-    driver::ProgramSession program(
-        driver::sharedDisplay(),
-        withArguments({"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)}));
-
-    for (const KeyPresses& presses : view.presses) {
-        program.typeRepeatedly(presses.key, presses.times);
+// Net presses of Up over Down, and of Right over Left; other keys count
+// for nothing. With `swapped`, each arrow counts as its opposite.
+ViewAngles viewAfter(const std::vector<KeyPresses>& presses, bool swapped = false) {
+    int upMinusDown = 0;
+    int rightMinusLeft = 0;
+    for (const KeyPresses& press : presses) {
+        const int sign = swapped ? -1 : 1;
+        upMinusDown += press.key == XK_Up ? sign * press.times : 0;
+        upMinusDown -= press.key == XK_Down ? sign * press.times : 0;
+        rightMinusLeft += press.key == XK_Right ? sign * press.times : 0;
+        rightMinusLeft -= press.key == XK_Left ? sign * press.times : 0;
     }
-    const auto picture = program.pictureAfterPendingInput();
+    return driver::viewAfterArrows(upMinusDown, rightMinusLeft);
+}
 
-    const driver::SceneView scene(WINDOW_SIZE, WINDOW_SIZE);
+// The trunk's outline is the same for a turn and its opposite; the figure
+// is not, and with the clock held it stays in its start pose.
+void expectSceneAsViewed(const x11_harness::RgbImage& picture, const ViewAngles& view) {
+    const SceneView scene(WINDOW_SIZE, WINDOW_SIZE);
     EXPECT_TRUE(
         edgesMatch(x11_harness::boundingBox(picture, driver::TRUNK_GREEN, driver::COLOUR_TOLERANCE),
-                   view.expected.box, scene))
-        << "expected the trunk " << view.expected.name;
+                   driver::trunkOutline(view), scene))
+        << "trunk";
+    EXPECT_TRUE(
+        edgesMatch(x11_harness::boundingBox(picture, driver::BODY_WHITE, driver::COLOUR_TOLERANCE),
+                   driver::bodyOutline(driver::poseAfter(0), view), scene))
+        << "figure body";
+}
+
+driver::SessionOptions heldSession(const Platform& platform, const driver::HeldClock& clock) {
+    return sessionOn(platform, clock, {"-geometry", geometryAtCorner(WINDOW_SIZE, WINDOW_SIZE)});
+}
+
+using ViewRotation = RowOnPlatform<std::vector<KeyPresses>>;
+
+TEST_P(ViewRotation, ShowsTheSceneAsTheViewAnglesPredict) {
+    const auto& [platform, presses] = GetParam();
+    const driver::HeldClock clock;
+    ProgramSession program(displayOf(platform), heldSession(platform, clock));
+
+    for (const KeyPresses& press : presses) {
+        program.typeRepeatedly(press.key, press.times);
+    }
+
+    const ViewAngles view = viewAfter(presses);
+    SCOPED_TRACE("view turned by " + std::to_string(view.angleX) + " degrees about X, then " +
+                 std::to_string(view.angleY) + " about Y; swapped arrows would turn it by " +
+                 std::to_string(viewAfter(presses, true).angleX) + " and " +
+                 std::to_string(viewAfter(presses, true).angleY));
+    expectSceneAsViewed(program.pictureAfterPendingInput(), view);
 }
 
 // 5 degrees a press: 9 presses turn 45 degrees, 18 turn 90, 72 a full turn.
 // A full turn looks like no turn at all, so each full turn is also followed
 // by 9 more presses: they must look like 9 presses from the start, which a
 // view stuck at a wrap-around bound would not.
-INSTANTIATE_TEST_SUITE_P(
-    ArrowKeys, ViewRotation,
-    testing::Values(
-        ViewCase{"NineRightTurnTheTrunkCornerOn", {{XK_Right, 9}}, CORNER_ON},
-        ViewCase{"NineLeftTurnTheTrunkCornerOn", {{XK_Left, 9}}, CORNER_ON},
-        ViewCase{"NineLeftThenNineRightTurnItBack", {{XK_Left, 9}, {XK_Right, 9}}, UPRIGHT},
-        ViewCase{"NineUpTipTheTrunk", {{XK_Up, 9}}, TIPPED},
-        ViewCase{"NineDownTipTheTrunk", {{XK_Down, 9}}, TIPPED},
-        ViewCase{"EighteenUpShowTheTrunkEndOn", {{XK_Up, 18}}, END_ON},
-        ViewCase{"EighteenDownShowTheTrunkEndOn", {{XK_Down, 18}}, END_ON},
-        ViewCase{"EighteenUpThenEighteenDownBringItBack", {{XK_Up, 18}, {XK_Down, 18}}, UPRIGHT},
-        ViewCase{"SeventyTwoUpComeFullCircle", {{XK_Up, 72}}, UPRIGHT},
-        ViewCase{"SeventyTwoUpThenNineMoreTipItLikeNine", {{XK_Up, 72}, {XK_Up, 9}}, TIPPED},
-        ViewCase{"SeventyTwoDownThenNineMoreTipItLikeNine", {{XK_Down, 72}, {XK_Down, 9}}, TIPPED},
-        ViewCase{
-            "SeventyTwoLeftThenNineMoreTurnItLikeNine", {{XK_Left, 72}, {XK_Left, 9}}, CORNER_ON},
-        ViewCase{"SeventyTwoRightThenNineMoreTurnItLikeNine",
-                 {{XK_Right, 72}, {XK_Right, 9}},
-                 CORNER_ON}),
-    nameOf);
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(NineRight,                 ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Right, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(NineLeft,                  ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Left, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(NineLeftThenNineRight,     ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Left, 9}, {XK_Right, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(NineUp,                    ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Up, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(NineDown,                  ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Down, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(EighteenUp,                ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Up, 18}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(EighteenDown,              ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Down, 18}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(EighteenUpThenEighteenDown, ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Up, 18}, {XK_Down, 18}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(SeventyTwoUp,              ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Up, 72}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(SeventyTwoUpThenNineMore,  ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Up, 72}, {XK_Up, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(SeventyTwoDownThenNineMore, ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Down, 72}, {XK_Down, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(SeventyTwoLeftThenNineMore, ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Left, 72}, {XK_Left, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(SeventyTwoRightThenNineMore, ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Right, 72}, {XK_Right, 9}})), PlatformName());
 
 // Nine presses each: were a key to turn the view by a step, 45 degrees
 // would show plainly, where one or two steps would not.
-INSTANTIATE_TEST_SUITE_P(OtherSpecialKeys, ViewRotation,
-                         testing::Values(ViewCase{"F1ChangesNothing", {{XK_F1, 9}}, UPRIGHT},
-                                         ViewCase{"F12ChangesNothing", {{XK_F12, 9}}, UPRIGHT},
-                                         ViewCase{
-                                             "PageUpChangesNothing", {{XK_Page_Up, 9}}, UPRIGHT},
-                                         ViewCase{"HomeChangesNothing", {{XK_Home, 9}}, UPRIGHT}),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(NineF1,       ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_F1, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(NineF12,      ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_F12, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(NinePageUp,   ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Page_Up, 9}})), PlatformName());
+INSTANTIATE_TEST_SUITE_P(NineHome,     ViewRotation, testing::ValuesIn(onEachPlatform(std::vector<KeyPresses>{{XK_Home, 9}})), PlatformName());
+// clang-format on
+
+using ViewRotationAtOnce = OnPlatform;
+
+// With the clock held no animation step comes to redraw the window: each
+// arrow's own redraw must bring its frame, one step turned.
+TEST_P(ViewRotationAtOnce, EachArrowKeyBringsItsTurnedFrameWithoutATick) {
+    const driver::HeldClock clock;
+    ProgramSession program(displayOf(GetParam()), heldSession(GetParam(), clock));
+
+    struct Arrow {
+        KeySymbol key;
+        const char* name;
+    };
+    std::vector<KeyPresses> pressed;
+    for (const Arrow arrow :
+         {Arrow{XK_Up, "Up"}, Arrow{XK_Left, "Left"}, Arrow{XK_Down, "Down"},
+          Arrow{XK_Down, "Down"}, Arrow{XK_Right, "Right"}, Arrow{XK_Right, "Right"}}) {
+        program.frames().collectPending();
+        const std::size_t framesBefore = program.frames().frameCount();
+        program.type(arrow.key);
+        pressed.push_back({arrow.key, 1});
+        SCOPED_TRACE("after " + std::to_string(pressed.size()) + " arrow key(s), the last " +
+                     arrow.name);
+        ASSERT_NO_THROW(
+            program.frames().waitForFrames(framesBefore + 1, program.timeouts().reaction))
+            << "no frame came after the arrow key";
+        expectSceneAsViewed(program.captureFrame().image, viewAfter(pressed));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, ViewRotationAtOnce, testing::ValuesIn(suitePlatforms()),
+                         PlatformName());
 
 }  // namespace
 }  // namespace e2e

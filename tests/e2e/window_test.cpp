@@ -1,37 +1,59 @@
 // SPDX-License-Identifier: MIT
-// Catches a wrong window title or size, and toolkit options on the command line being ignored.
+// Catches a wrong window title or size, toolkit options on the command line
+// being ignored, a window a window manager cannot frame or focus, and a
+// program that dies at start unnoticed.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "program_session.h"
+#include <string>
+#include <vector>
+
+#include "platform.h"
 #include "window_checks.h"
 
 namespace e2e {
 namespace {
 
-using driver::withArguments;
-
 using driver::ProgramSession;
-using driver::sharedDisplay;
 
-TEST(Window, IsTitledGlutAlapWithTheToolkitsDefaultSize) {
-    test_support::expectOneTitledWindowOfDefaultSize(sharedDisplay(), {driver::programPath()});
+using Window = OnPlatform;
+
+TEST_P(Window, IsTitledGlutAlapWithTheToolkitsDefaultSize) {
+    const driver::SessionOptions options = sessionOn(GetParam());
+    std::vector<std::string> command = options.wrapper;
+    command.push_back(options.program.empty() ? driver::programPath() : options.program);
+    expectOneTitledWindowOfDefaultSize(displayOf(GetParam()), command, options.environment);
 }
 
-TEST(Window, TakesSizeAndPositionFromTheGeometryOption) {
-    ProgramSession program(sharedDisplay(), withArguments({"-geometry", "420x260+35+45"}));
+// The position is that of the window's outermost frame (under a window
+// manager, the corner where the user's window starts on the screen), or,
+// for the Windows build, of the frame Windows would draw.
+TEST_P(Window, TakesSizeAndPositionFromTheGeometryOption) {
+    ProgramSession program(displayOf(GetParam()),
+                           sessionOn(GetParam(), {"-geometry", "420x260+35+45"}));
 
     const auto geometry = program.geometry();
     EXPECT_EQ(geometry.width, 420);
     EXPECT_EQ(geometry.height, 260);
-    EXPECT_EQ(geometry.x, 35);
-    EXPECT_EQ(geometry.y, 45);
+    if (const auto inset = GetParam().windowsFrameInset) {
+        EXPECT_EQ(geometry.x, 35 + inset->left);
+        EXPECT_EQ(geometry.y, 45 + inset->top);
+    } else {
+        const auto outer = x11_harness::windowGeometry(
+            program.x(), x11_harness::topLevelWindowOf(program.x(), program.window()));
+        EXPECT_EQ(outer.x, 35);
+        EXPECT_EQ(outer.y, 45);
+    }
 }
 
-TEST(Window, UnderAWindowManagerIsFramedAndTakesTheKeysAfterAClick) {
+INSTANTIATE_TEST_SUITE_P(Platforms, Window, testing::ValuesIn(suitePlatforms()), PlatformName());
+
+using WindowFramed = OnPlatform;
+
+TEST_P(WindowFramed, UnderAWindowManagerIsFramedAndTakesTheKeysAfterAClick) {
     // The session clicks into the window, as a user does, before typing.
-    ProgramSession program(sharedDisplay(driver::WindowManager::Openbox),
-                           withArguments({"-geometry", "320x240+40+30"}));
+    ProgramSession program(displayOf(GetParam()),
+                           sessionOn(GetParam(), {"-geometry", "320x240+40+30"}));
 
     EXPECT_NE(x11_harness::parentOf(program.x(), program.window()), program.x().root())
         << "the window manager did not put a frame around the window";
@@ -40,14 +62,24 @@ TEST(Window, UnderAWindowManagerIsFramedAndTakesTheKeysAfterAClick) {
     EXPECT_EQ(geometry.height, 240);
     program.pointAt(10, 20);
     program.type(XK_q);
-    EXPECT_EQ(program.waitForLines(1), driver::keyReportLine('q', 10, 20));
+    EXPECT_EQ(x11_harness::printable(program.waitForLines(1)),
+              x11_harness::printable(consoleText(GetParam(), driver::keyReportLine('q', 10, 20))));
 }
 
-TEST(Window, ProgramThatDiesAtStartIsReportedAtOnceWithItsMessage) {
+INSTANTIATE_TEST_SUITE_P(Platforms, WindowFramed,
+                         testing::ValuesIn(suitePlatformsWhere([](const Platform& platform) {
+                             return platform.hasWindowManager();
+                         })),
+                         PlatformName());
+
+using WindowNeverShown = OnPlatform;
+
+TEST_P(WindowNeverShown, ProgramThatDiesAtStartIsReportedAtOnceWithItsMessage) {
     // A display that does not exist: the toolkit says so and ends.
     const auto started = x11_harness::Clock::now();
     try {
-        ProgramSession program(sharedDisplay(), withArguments({"-display", ":999999"}));
+        ProgramSession program(displayOf(GetParam()),
+                               sessionOn(GetParam(), {"-display", ":999999"}));
         FAIL() << "the session started";
     } catch (const driver::ProgramEnded& ended) {
         EXPECT_NE(std::string(ended.what()).find("failed to open display"), std::string::npos)
@@ -56,6 +88,13 @@ TEST(Window, ProgramThatDiesAtStartIsReportedAtOnceWithItsMessage) {
     EXPECT_LT(x11_harness::Clock::now() - started, driver::timeoutsFor().start / 2)
         << "the end was noticed only when the wait ran out";
 }
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WindowNeverShown);  // no X display under Wine
+INSTANTIATE_TEST_SUITE_P(Platforms, WindowNeverShown,
+                         testing::ValuesIn(suitePlatformsWhere([](const Platform& platform) {
+                             return platform.opensAnXDisplay;
+                         })),
+                         PlatformName());
 
 }  // namespace
 }  // namespace e2e

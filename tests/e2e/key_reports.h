@@ -1,31 +1,17 @@
 // SPDX-License-Identifier: MIT
-// What the key-report tests of every platform share: a table row for one
-// key press, and the console text that press caused.
+// The console text one key press caused, for the tests that look at what
+// keys write.
 #pragma once
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "program_session.h"
 
-namespace test_support {
-
-struct KeyCase {
-    std::string name;
-    driver::KeySymbol key;
-    std::vector<driver::KeySymbol> modifiers;  // held, in this order
-    int pointerX;
-    int pointerY;
-    unsigned char delivered;  // the byte the toolkit hands the program
-    unsigned reported;        // the modifiers the report must list
-};
-
-inline std::string nameOf(const testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
-inline void PrintTo(const KeyCase& keyCase, std::ostream* out) { *out << keyCase.name; }
+namespace e2e {
 
 // Types `key` with `modifiers` held, then a full stop as a marker, and
 // returns, made printable, the output before the marker's report: all the
@@ -46,4 +32,4 @@ inline std::string outputOfKey(driver::ProgramSession& program, int x, int y, dr
     return x11_harness::printable(output.substr(0, output.size() - marker.size()));
 }
 
-}  // namespace test_support
+}  // namespace e2e

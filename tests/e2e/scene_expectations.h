@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What the picture tests of every platform share: GoogleTest's view of the
-// driver's scene comparisons (a failing check prints every edge, expected
-// and observed), and the parts of the window the caption and the figure
-// keep to in the first seconds.
+// GoogleTest's view of the driver's scene comparisons (a failing check
+// prints every edge, expected and observed), and the parts of the window
+// the caption and the figure keep to in the first seconds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +11,7 @@
 
 #include "scene_model.h"
 
-namespace test_support {
+namespace e2e {
 
 inline testing::AssertionResult edgesMatch(const std::optional<driver::Rect>& observed,
                                            const driver::SceneBox& expected,
@@ -62,4 +61,4 @@ inline driver::SceneBox figureRegion(const driver::SceneView& view) {
     return {visible.left, visible.bottom, visible.right, CAPTION_REGION_BOTTOM};
 }
 
-}  // namespace test_support
+}  // namespace e2e

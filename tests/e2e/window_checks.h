@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the window tests of every platform share: the program's one window,
-// found without knowing its title, and the toolkit's default size.
+// The program's one window, found without knowing its title, and the
+// toolkit's default size.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,10 +10,7 @@
 
 #include "program_session.h"
 
-namespace test_support {
-
-// freeglut's window size when the program asks for none.
-constexpr int TOOLKIT_DEFAULT_SIZE = 300;
+namespace e2e {
 
 // Starts `command` (the program, or a wrapper and the program) with the
 // display's environment and `environment` added, and checks that it opens one
@@ -42,8 +39,8 @@ inline void expectOneTitledWindowOfDefaultSize(driver::TestDisplay& display,
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(x11_harness::windowTitle(x, windows.front()), driver::WINDOW_TITLE);
     const auto geometry = x11_harness::windowGeometry(x, windows.front());
-    EXPECT_EQ(geometry.width, TOOLKIT_DEFAULT_SIZE);
-    EXPECT_EQ(geometry.height, TOOLKIT_DEFAULT_SIZE);
+    EXPECT_EQ(geometry.width, driver::TOOLKIT_DEFAULT_SIDE);
+    EXPECT_EQ(geometry.height, driver::TOOLKIT_DEFAULT_SIDE);
 }
 
-}  // namespace test_support
+}  // namespace e2e

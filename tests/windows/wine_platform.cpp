@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// The Windows build of the program, run by Wine on the driver's test
+// display with openbox: the one platform of the suite's Wine executable.
+// Without a window manager, Wine's windows get no keys until clicked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "child_process.h"
+#include "platform.h"
+
+namespace e2e {
+namespace {
+
+// How long a Wine command may take: ending the prefix's processes, or
+// starting its services.
+constexpr x11_harness::Milliseconds WINE_START{20000};
+
+std::vector<std::string> wineEnvironment() {
+    return {
+        std::string("WINEPREFIX=") + GLUT_ALAP_WINE_PREFIX,
+        // Quiet, except for errors in loading: a missing DLL otherwise ends
+        // the program with status 53 and no word why.
+        "WINEDEBUG=-all,err+module",
+    };
+}
+
+// Runs a command of Wine's in the test run's prefix and waits for its end.
+void runWine(std::vector<std::string> command,
+             const std::vector<std::string>& environment = wineEnvironment()) {
+    x11_harness::ProcessOptions options;
+    options.arguments = std::move(command);
+    options.environment = environment;
+    x11_harness::ChildProcess wine(options);
+    wine.waitForExit(WINE_START);
+}
+
+void runWineServer(const std::string& option) { runWine({GLUT_ALAP_WINESERVER, option}); }
+
+// Wine's processes of the prefix (its server, its services and the desktop
+// process beside the program) are ended before and after each test
+// process: they stay tied to the X server of the test process that started
+// them, and each test process has its own.
+// Before the first test, starts Wine's server and its services on the real
+// clock, with a command that does nothing: a program whose clock a test
+// holds would start them otherwise, and with its clock held they never
+// finish starting.
+class WineProcesses : public testing::Environment {
+public:
+    void SetUp() override {
+        endAll();
+        runWineServer("-p");  // stays when the command below has ended
+        std::vector<std::string> environment = wineEnvironment();
+        const auto display = displayOf(suitePlatforms().front()).clientEnvironment();
+        environment.insert(environment.end(), display.begin(), display.end());
+        runWine({GLUT_ALAP_WINE, "cmd", "/c", "exit"}, environment);
+    }
+    void TearDown() override { endAll(); }
+
+private:
+    static void endAll() {
+        runWineServer("-k");  // ends the server and every process of the prefix
+        runWineServer("-w");  // returns once the server has gone
+    }
+};
+
+const auto* const wineProcesses = testing::AddGlobalTestEnvironment(new WineProcesses);
+
+}  // namespace
+
+const std::vector<Platform>& suitePlatforms() {
+    static const std::vector<Platform> platforms = [] {
+        Platform wine;
+        wine.name = "wine";
+        wine.windowManager = driver::WindowManager::Openbox;
+        wine.wrapper = {GLUT_ALAP_WINE};
+        wine.program = GLUT_ALAP_WINDOWS_EXE;
+        wine.environment = wineEnvironment();
+        wine.console = driver::Console::Pipe;
+        wine.lineEnd = "\r\n";
+        wine.ctrlAltIsAltGr = true;
+        wine.opensAnXDisplay = false;
+        wine.heldClockMovesOn = false;
+        wine.windowsFrameInset = FrameInset{4, 23};
+        wine.survivesClosedOutputAndError = false;
+        // The drag's release is misread as in a framed native window.
+        wine.dragOntoToggleChooses = std::nullopt;
+        wine.dragOntoExitChooses = driver::MenuEntry::ToggleFill;
+        return std::vector<Platform>{wine};
+    }();
+    return platforms;
+}
+
+}  // namespace e2e
