@@ -2,9 +2,10 @@
 // Catches key reports that differ from the desktop program's: a key dropped
 // because a modifier was held, the wrong byte (Ctrl+A must give 1, Alt+a
 // the letter), a missing or misordered modifier text, a wrong pointer
-// position. The expected lines come from the program driver.
+// position.
+// The expected lines come from the program driver.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {after, before, beforeEach, test} from 'node:test';
 import {FACTS} from './lib/program_facts.js';
 import {Browser} from './lib/program_page.js';
 
@@ -21,12 +22,15 @@ let browser;
 let program;
 before(async () => {
   browser = await Browser.start();
-  program = await browser.openProgram({geometry: '300x300', heldTimers: true});
+});
+// Each test starts the program afresh, the pointer at the driver's place.
+beforeEach(async () => {
+  program = await browser.openProgram({heldTimers: true});
   await program.pointAt(FACTS.pointer.x, FACTS.pointer.y);
 });
 after(() => browser?.close());
 
-test('each key press writes the desktop program\'s line, byte for byte', async () => {
+test('KeyReports.IsOneExactLineWithThePointerPositionAndTheModifiersHeld', async () => {
   const expected = KEYSTROKES.map(({name}) => FACTS.keyReports[name]).join('');
   for (const {key, modifiers} of KEYSTROKES) await program.type(key, modifiers);
   await program.waitForConsoleText(expected.length);

@@ -51,14 +51,15 @@ export class Browser {
 
   // Opens the program's page, afresh, in the tab the browser started with: a
   // tab opened later stays in the background, where no animation frame runs.
+  // Without `geometry` (e.g. '320x240') the page asks for no window size.
   // With `heldTimers`, the animation only moves when the test ticks it.
-  async openProgram({geometry = '300x300', heldTimers = false} = {}) {
+  async openProgram({geometry = null, heldTimers = false} = {}) {
     const [page] = await this.browser.pages();
     page.removeAllListeners('pageerror');
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     const held = heldTimers ? await page.evaluateOnNewDocument(holdPageTimers) : null;
-    await page.goto(`${this.site.url}?geometry=${geometry}`);
+    await page.goto(geometry ? `${this.site.url}?geometry=${geometry}` : this.site.url);
     if (held) await page.removeScriptToEvaluateOnNewDocument(held.identifier);
     const program = new ProgramPage(page, errors);
     await program.waitForFrames(1, 'the first frame');
@@ -155,9 +156,7 @@ export class ProgramPage {
 
   // The menu's entries as the page shows them once the right button is pressed.
   async openMenu(x, y) {
-    await this.pointAt(x, y);
-    await this.page.mouse.down({button: 'right'});
-    await this.page.mouse.up({button: 'right'});
+    await this.click(x, y, 'right');
     await this.waitFor('the pop-up menu', REACTION_TIMEOUT_MS,
         () => document.querySelector('[role=menu]:not([hidden])') !== null);
     return this.page.$$eval('[role=menu]:not([hidden]) [role=menuitem]',
@@ -167,6 +166,13 @@ export class ProgramPage {
   async chooseMenuEntry(position) {
     const items = await this.page.$$('[role=menu]:not([hidden]) [role=menuitem]');
     await items[position].click();
+  }
+
+  // Presses and releases `button` ('left', 'middle', 'right') at window pixel (x, y).
+  async click(x, y, button) {
+    await this.pointAt(x, y);
+    await this.page.mouse.down({button});
+    await this.page.mouse.up({button});
   }
 
   exitStatus() {
