@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Catches a pop-up menu that is missing, shows other entries or passes other
 // values, a toggle that does not switch to wireframe and back or does not
-// write its line.
+// write its line, and a menu, a line or a change in the picture from the
+// left or the middle button, which the program leaves alone.
 import assert from 'node:assert/strict';
 import {after, before, beforeEach, test} from 'node:test';
 import {differingPixels} from './lib/images.js';
@@ -44,4 +45,17 @@ test('Menu.ClickFirstEntrySwitchesToWireframeAndBackWritingOneLineEachTime', asy
   assert.ok(trunkOutlined > 0 && trunkOutlined < trunkFilled / 2,
       `trunk pixels: ${trunkFilled} filled, ${trunkOutlined} as outlines`);
   assert.equal(differingPixels(filledAgain, filled, FACTS.channelTolerance), 0);
+});
+
+test('Menu.LeftAndMiddleButtonsOpenNothingAndReportNothing', async () => {
+  const before = await program.picture();
+  await program.click(CENTRE, CENTRE, 'left');
+  await program.click(CENTRE, CENTRE, 'middle');
+  // The key's report comes after both clicks have been handled; it redraws
+  // the picture, which must be as it was.
+  await program.syncWithProgram();
+  assert.equal(await program.menuIsOpen(), false, 'a menu is open');
+  assert.equal(await program.consoleText(), FACTS.keyReports.a, 'only the key, a, was to be reported');
+  const after = await program.pictureAfterInput();
+  assert.equal(differingPixels(after, before, FACTS.channelTolerance), 0, 'the picture changed');
 });

@@ -2,12 +2,13 @@
 // Catches arrow keys that do not reach the program's special-key handler, or
 // turn the view the wrong way or by the wrong step (Down tilts the scene
 // about the horizontal axis, Left turns it about the vertical one, a view
-// step a press), and a view that does not come back after a full turn.
+// step a press), a view that does not come back after a full turn, and
+// other special keys that change the picture or never reach the program.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {differingPixels} from './lib/images.js';
 import {FACTS} from './lib/program_facts.js';
-import {Browser} from './lib/program_page.js';
+import {ARROW_KEYS, Browser, OTHER_SPECIAL_KEYS} from './lib/program_page.js';
 import {colourArea} from './lib/scene_pictures.js';
 
 // The tests open the window at the toolkit's default size, which shows the
@@ -17,7 +18,7 @@ const PIXELS_PER_UNIT = SIDE / FACTS.scene.visibleUnits;
 const CENTRE_COLUMN = SIDE / 2;
 const QUARTER_TURN_PRESSES = 90 / FACTS.viewStepDeg;
 const ONE_TURN_PRESSES = 360 / FACTS.viewStepDeg;
-const {trunk} = FACTS.scene;
+const {trunk, body} = FACTS.scene;
 
 let browser;
 before(async () => {
@@ -55,7 +56,7 @@ test('ViewRotation.ArrowKeysTurnTheSceneAsTheViewAnglesPredict', async (t) => {
     assertFaceArea(endOn, 2 * trunk.halfWidth, 2 * trunk.halfWidth, 'trunk seen end-on');
   });
 
-  await t.test('a quarter turn left moves the figure from behind the trunk to its orbit', async () => {
+  await t.test('a quarter turn left moves the figure from behind the trunk to its orbit, seen side-on', async () => {
     const program = await openProgram();
     const behind = colourArea(await program.picture(), 'body');
     const turned = colourArea(await press(program, 'ArrowLeft', QUARTER_TURN_PRESSES), 'body');
@@ -63,6 +64,7 @@ test('ViewRotation.ArrowKeysTurnTheSceneAsTheViewAnglesPredict', async (t) => {
     assert.ok(Math.abs(behind.meanColumn - CENTRE_COLUMN) <= 2, `figure at first: column ${behind.meanColumn}`);
     assert.ok(Math.abs(turned.meanColumn - expected) <= 2,
         `figure turned: column ${turned.meanColumn}, expected ${expected}`);
+    assertFaceArea(turned.count, 2 * body.halfDepth, 2 * body.halfHeight, 'figure seen side-on');
   });
 });
 
@@ -71,10 +73,22 @@ test('ViewRotation.FullTurnOfEachArrowComesBack', async () => {
   // The first frame's caption is white, later ones red: start from a later frame.
   await program.tick(1, FACTS.timerPeriodMs);
   const start = await program.picture();
-  for (const key of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']) {
+  for (const key of ARROW_KEYS) {
     const turned = await press(program, key, 1);
     assert.ok(differingPixels(turned, start, FACTS.channelTolerance) > 0, `${key} changed nothing`);
     const back = await press(program, key, ONE_TURN_PRESSES - 1);
     assert.equal(differingPixels(back, start, FACTS.channelTolerance), 0, `${key} x ${ONE_TURN_PRESSES}`);
+  }
+});
+
+test('ViewRotation.OtherSpecialKeysChangeNothing', async () => {
+  const program = await openProgram();
+  await program.tick(1, FACTS.timerPeriodMs);
+  const start = await program.picture();
+  for (const key of OTHER_SPECIAL_KEYS) {
+    // Each asks for a redraw, as the arrows do: its frame must be the same.
+    await program.typeAndWaitForFrame(key);
+    assert.equal(differingPixels(await program.picture(), start, FACTS.channelTolerance), 0,
+        `${key} changed the picture`);
   }
 });

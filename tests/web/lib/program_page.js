@@ -8,6 +8,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {holdPageTimers} from './held_clock.js';
 import {readPng} from './images.js';
+import {FACTS} from './program_facts.js';
 import {startSiteServer} from './site_server.js';
 
 export const CHROMIUM = process.env.GLUT_ALAP_CHROMIUM ?? '/usr/bin/chromium';
@@ -17,6 +18,11 @@ export const SITE_DIR = process.env.GLUT_ALAP_SITE_DIR ?? path.resolve('build-we
 // test fails anyway. Software WebGL can take a second to start.
 export const START_TIMEOUT_MS = 15000;
 export const REACTION_TIMEOUT_MS = 5000;
+
+// Keys the toolkit hands to the special-key handler, as puppeteer names
+// them: the arrows turn the view; none of them is reported on the console.
+export const ARROW_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'];
+export const OTHER_SPECIAL_KEYS = ['F1', 'F12', 'PageUp', 'Home'];
 
 // Headless Chromium as root in a container: no sandbox, no GPU (WebGL runs on
 // SwiftShader in software), and nothing that reaches the network.
@@ -168,11 +174,33 @@ export class ProgramPage {
     await items[position].click();
   }
 
+  async menuIsOpen() {
+    return (await this.page.$('[role=menu]:not([hidden])')) !== null;
+  }
+
   // Presses and releases `button` ('left', 'middle', 'right') at window pixel (x, y).
   async click(x, y, button) {
     await this.pointAt(x, y);
     await this.page.mouse.down({button});
     await this.page.mouse.up({button});
+  }
+
+  // Types 'a' with the pointer at the driver's place and waits for its
+  // report. The program handles its input in order, so whatever was sent
+  // before has been handled too, and a test can look for what it did not do.
+  async syncWithProgram() {
+    const before = (await this.consoleText()).length;
+    await this.pointAt(FACTS.pointer.x, FACTS.pointer.y);
+    await this.type('KeyA');
+    await this.waitForConsoleText(before + FACTS.keyReports.a.length);
+  }
+
+  // Presses `key` and waits for the frame the program draws for it: the
+  // frame shows that the key reached a handler that asked for a redraw.
+  async typeAndWaitForFrame(key) {
+    const before = await this.framesShown();
+    await this.type(key);
+    await this.waitForFrames(before + 1, `a frame after ${key}`, REACTION_TIMEOUT_MS);
   }
 
   exitStatus() {
