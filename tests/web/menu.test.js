@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Catches a pop-up menu that is missing, shows other entries or passes other
 // values, a toggle that does not switch to wireframe and back or does not
-// write its line, and an exit that leaves the program running.
+// write its line, and a menu, a line or a change in the picture from the
+// left or the middle button, which the program leaves alone.
 import assert from 'node:assert/strict';
 import {after, before, beforeEach, test} from 'node:test';
 import {differingPixels} from './lib/images.js';
@@ -9,8 +10,8 @@ import {FACTS} from './lib/program_facts.js';
 import {Browser} from './lib/program_page.js';
 import {colourArea} from './lib/scene_pictures.js';
 
-const TOGGLE = 0;  // positions in the menu, in display order
-const EXIT = 1;
+// The window's centre, at the toolkit's default size.
+const CENTRE = FACTS.toolkitDefaultSide / 2;
 
 let browser;
 let program;
@@ -19,46 +20,42 @@ before(async () => {
 });
 // Each test starts the program afresh.
 beforeEach(async () => {
-  program = await browser.openProgram({geometry: '300x300', heldTimers: true});
+  program = await browser.openProgram({heldTimers: true});
   await program.tick(1, FACTS.timerPeriodMs);  // past the first frame's white caption
 });
 after(() => browser?.close());
 
-test('the right button opens the menu with the program\'s entries, in order', async () => {
-  assert.deepEqual(await program.openMenu(150, 150), FACTS.menuEntries);
+test('Menu.RightButtonShowsTheProgramsEntriesInOrder', async () => {
+  assert.deepEqual(await program.openMenu(CENTRE, CENTRE), FACTS.menuEntries);
 });
 
-test('the first entry switches to wireframe and back, writing its line each time', async () => {
+test('Menu.ClickFirstEntrySwitchesToWireframeAndBackWritingOneLineEachTime', async () => {
   const filled = await program.picture();
-  await program.openMenu(150, 150);
-  await program.chooseMenuEntry(TOGGLE);
+  await program.openMenu(CENTRE, CENTRE);
+  await program.chooseMenuEntry(FACTS.menuPositions.toggleFill);
   const outlines = await program.pictureAfterInput();
-  await program.openMenu(150, 150);
-  await program.chooseMenuEntry(TOGGLE);
+  await program.openMenu(CENTRE, CENTRE);
+  await program.chooseMenuEntry(FACTS.menuPositions.toggleFill);
   const filledAgain = await program.pictureAfterInput();
 
   assert.equal(await program.consoleText(), FACTS.toggleLine + FACTS.toggleLine);
   const trunkFilled = colourArea(filled, 'trunk').count;
   const trunkOutlined = colourArea(outlines, 'trunk').count;
-  // Outlines of a 6 x 210 pixel bar: its two long sides and a diagonal.
+  // The outlines of the upright bar: its two long sides and a diagonal.
   assert.ok(trunkOutlined > 0 && trunkOutlined < trunkFilled / 2,
       `trunk pixels: ${trunkFilled} filled, ${trunkOutlined} as outlines`);
   assert.equal(differingPixels(filledAgain, filled, FACTS.channelTolerance), 0);
 });
 
-test('"Kilepes" ends the program with status 0: no more frames, timers or key reports', async () => {
-  await program.openMenu(150, 150);
-  await program.chooseMenuEntry(EXIT);
-  await program.waitForExit();
-  assert.equal(await program.exitStatus(), '0');
-  assert.match(await program.statusText(), /ended with status 0/);
-  assert.equal(await program.pendingTimers(), 0, 'a timer is still armed');
-
-  const frames = await program.framesShown();
-  await program.page.evaluate((ms) => window.heldClock.advance(10 * ms), FACTS.timerPeriodMs);
-  await program.type('KeyA');
-  await program.settle();
-  assert.equal(await program.framesShown(), frames, 'frames drawn after the exit');
-  assert.equal(await program.consoleText(), '', 'key reported after the exit');
-  assert.deepEqual(program.errors, []);
+test('Menu.LeftAndMiddleButtonsOpenNothingAndReportNothing', async () => {
+  const before = await program.picture();
+  await program.click(CENTRE, CENTRE, 'left');
+  await program.click(CENTRE, CENTRE, 'middle');
+  // The key's report comes after both clicks have been handled; it redraws
+  // the picture, which must be as it was.
+  await program.syncWithProgram();
+  assert.equal(await program.menuIsOpen(), false, 'a menu is open');
+  assert.equal(await program.consoleText(), FACTS.keyReports.a, 'only the key, a, was to be reported');
+  const after = await program.pictureAfterInput();
+  assert.equal(differingPixels(after, before, FACTS.channelTolerance), 0, 'the picture changed');
 });

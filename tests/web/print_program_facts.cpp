@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Prints, as JSON, what the browser tests expect of the program: the facts
-// the program driver keeps (title, menu, console lines, colours), so that the
-// tests in JavaScript hold no copy of their own. Run at build time.
+// the program driver keeps (title, window size, menu, console lines, colours,
+// the scene's geometry, the view step), so that the tests in JavaScript hold
+// no copy of their own. Run at build time.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ std::string json(const std::string& text) {
     return quoted + "\"";
 }
 
+// A JSON number, as short as it goes: 17.5, not 17.500000.
+std::string json(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", number);
+    return text;
+}
+
 std::string json(const x11_harness::Rgb& colour) {
     return "[" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
            std::to_string(colour.blue) + "]";
@@ -70,6 +78,13 @@ std::string menuEntries() {
     return "[" + list + "]";
 }
 
+// Where the tests find each entry in the menu, 0 for the top one.
+std::string menuPositions() {
+    using driver::MenuEntry;
+    return "{\"toggleFill\": " + std::to_string(driver::menuPosition(MenuEntry::ToggleFill)) +
+           ", \"exit\": " + std::to_string(driver::menuPosition(MenuEntry::Exit)) + "}";
+}
+
 std::string keyReports() {
     std::string reports;
     for (const KeyCase& key : keyCases()) {
@@ -80,21 +95,35 @@ std::string keyReports() {
     return "{\n    " + reports + "\n  }";
 }
 
+// The sizes the tests measure the solids by, and the figure's orbit, in scene units.
+std::string sceneGeometry() {
+    return "{\"visibleUnits\": " + json(driver::VISIBLE_UNITS) +
+           ", \"orbitRadius\": " + json(driver::ORBIT_RADIUS) +
+           ",\n    \"trunk\": {\"halfWidth\": " + json(driver::TRUNK_HALF_WIDTH) +
+           ", \"halfHeight\": " + json(driver::TRUNK_HALF_HEIGHT) + "}" +
+           ",\n    \"body\": {\"halfHeight\": " + json(driver::BODY_HALF_HEIGHT) +
+           ", \"halfDepth\": " + json(driver::BODY_HALF_DEPTH) + "}}";
+}
+
 }  // namespace
 
 int main() {
     std::printf("{\n");
     std::printf("  \"title\": %s,\n", json(driver::WINDOW_TITLE).c_str());
+    std::printf("  \"toolkitDefaultSide\": %d,\n", driver::TOOLKIT_DEFAULT_SIDE);
     std::printf("  \"timerPeriodMs\": %lld,\n",
                 static_cast<long long>(driver::FRAME_PERIOD.count()));
     std::printf("  \"menuEntries\": %s,\n", menuEntries().c_str());
+    std::printf("  \"menuPositions\": %s,\n", menuPositions().c_str());
     std::printf("  \"toggleLine\": %s,\n", json(driver::TOGGLE_LINE).c_str());
     std::printf("  \"pointer\": {\"x\": %d, \"y\": %d},\n", POINTER_X, POINTER_Y);
     std::printf("  \"keyReports\": %s,\n", keyReports().c_str());
     std::printf("  \"colours\": {\"background\": %s, \"trunk\": %s, \"body\": %s, \"cone\": %s},\n",
                 json(driver::BACKGROUND).c_str(), json(driver::TRUNK_GREEN).c_str(),
                 json(driver::BODY_WHITE).c_str(), json(driver::CONE_RED).c_str());
-    std::printf("  \"channelTolerance\": %d\n", driver::COLOUR_TOLERANCE);
+    std::printf("  \"channelTolerance\": %d,\n", driver::COLOUR_TOLERANCE);
+    std::printf("  \"scene\": %s,\n", sceneGeometry().c_str());
+    std::printf("  \"viewStepDeg\": %s\n", json(driver::VIEW_STEP_DEG).c_str());
     std::printf("}\n");
     return 0;
 }

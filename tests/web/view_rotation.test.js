@@ -1,62 +1,94 @@
 // SPDX-License-Identifier: MIT
 // Catches arrow keys that do not reach the program's special-key handler, or
-// turn the view the wrong way: Down tilts the scene about the horizontal
-// axis, Left turns it about the vertical one, 5 degrees a press.
+// turn the view the wrong way or by the wrong step (Down tilts the scene
+// about the horizontal axis, Left turns it about the vertical one, a view
+// step a press), a view that does not come back after a full turn, and
+// other special keys that change the picture or never reach the program.
 import assert from 'node:assert/strict';
-import {after, before, beforeEach, test} from 'node:test';
+import {after, before, test} from 'node:test';
 import {differingPixels} from './lib/images.js';
 import {FACTS} from './lib/program_facts.js';
-import {Browser} from './lib/program_page.js';
+import {ARROW_KEYS, Browser, OTHER_SPECIAL_KEYS} from './lib/program_page.js';
 import {colourArea} from './lib/scene_pictures.js';
 
-// A 300-pixel window shows 50 scene units: 6 pixels a unit.
-const PIXELS_PER_UNIT = 6;
-const CENTRE_COLUMN = 150;
-const QUARTER_TURN_PRESSES = 18;  // 90 / 5 degrees
-const ONE_TURN_PRESSES = 72;
+// The tests open the window at the toolkit's default size, which shows the
+// scene's visible units across.
+const SIDE = FACTS.toolkitDefaultSide;
+const PIXELS_PER_UNIT = SIDE / FACTS.scene.visibleUnits;
+const CENTRE_COLUMN = SIDE / 2;
+const QUARTER_TURN_PRESSES = 90 / FACTS.viewStepDeg;
+const ONE_TURN_PRESSES = 360 / FACTS.viewStepDeg;
+const {trunk, body} = FACTS.scene;
 
 let browser;
-let program;
 before(async () => {
   browser = await Browser.start();
 });
-// Each test starts the program afresh.
-beforeEach(async () => {
-  program = await browser.openProgram({geometry: '300x300', heldTimers: true});
-});
 after(() => browser?.close());
 
-async function press(key, times) {
+function openProgram() {
+  return browser.openProgram({heldTimers: true});
+}
+
+async function press(program, key, times) {
   for (let i = 0; i < times; ++i) await program.type(key);
   return program.pictureAfterInput();
 }
 
-test('a quarter turn down shows the 1 x 1 trunk end-on instead of 1 x 35 upright', async () => {
-  const upright = colourArea(await program.picture(), 'trunk').count;
-  const endOn = colourArea(await press('ArrowDown', QUARTER_TURN_PRESSES), 'trunk').count;
-  // 6 x 210 pixels upright, 6 x 6 seen from its end, give or take an edge.
-  assert.ok(Math.abs(upright - 6 * 210) <= 2 * 210, `upright trunk: ${upright} pixels`);
-  assert.ok(Math.abs(endOn - 6 * 6) <= 2 * 6, `trunk seen end-on: ${endOn} pixels`);
+function pixels(units) {
+  return units * PIXELS_PER_UNIT;
+}
+
+// A flat face of `width` x `height` units, in pixels, give or take one
+// pixel along each of its two long edges.
+function assertFaceArea(count, width, height, what) {
+  const [w, h] = [pixels(width), pixels(height)];
+  assert.ok(Math.abs(count - w * h) <= 2 * Math.max(w, h),
+      `${what}: ${count} pixels, ${w} x ${h} expected`);
+}
+
+test('ViewRotation.ArrowKeysTurnTheSceneAsTheViewAnglesPredict', async (t) => {
+  await t.test('a quarter turn down shows the trunk end-on instead of upright', async () => {
+    const program = await openProgram();
+    const upright = colourArea(await program.picture(), 'trunk').count;
+    const endOn = colourArea(await press(program, 'ArrowDown', QUARTER_TURN_PRESSES), 'trunk').count;
+    assertFaceArea(upright, 2 * trunk.halfWidth, 2 * trunk.halfHeight, 'upright trunk');
+    assertFaceArea(endOn, 2 * trunk.halfWidth, 2 * trunk.halfWidth, 'trunk seen end-on');
+  });
+
+  await t.test('a quarter turn left moves the figure from behind the trunk to its orbit, seen side-on', async () => {
+    const program = await openProgram();
+    const behind = colourArea(await program.picture(), 'body');
+    const turned = colourArea(await press(program, 'ArrowLeft', QUARTER_TURN_PRESSES), 'body');
+    const expected = CENTRE_COLUMN + pixels(FACTS.scene.orbitRadius);
+    assert.ok(Math.abs(behind.meanColumn - CENTRE_COLUMN) <= 2, `figure at first: column ${behind.meanColumn}`);
+    assert.ok(Math.abs(turned.meanColumn - expected) <= 2,
+        `figure turned: column ${turned.meanColumn}, expected ${expected}`);
+    assertFaceArea(turned.count, 2 * body.halfDepth, 2 * body.halfHeight, 'figure seen side-on');
+  });
 });
 
-test('a quarter turn left moves the figure from behind the trunk to 4.5 units right of it', async () => {
-  const behind = colourArea(await program.picture(), 'body');
-  const turned = colourArea(await press('ArrowLeft', QUARTER_TURN_PRESSES), 'body');
-  const expected = CENTRE_COLUMN + 4.5 * PIXELS_PER_UNIT;
-  assert.ok(Math.abs(behind.meanColumn - CENTRE_COLUMN) <= 2, `figure at first: column ${behind.meanColumn}`);
-  assert.ok(Math.abs(turned.meanColumn - expected) <= 2,
-      `figure turned: column ${turned.meanColumn}, expected ${expected}`);
-});
-
-test('a whole turn of each arrow brings the view back to the same picture', async () => {
-  // The first frame's caption is white, later ones red: start from a redrawn
-  // frame (F1 changes nothing but asks for one).
-  await program.type('F1');
-  const start = await program.pictureAfterInput();
-  for (const key of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']) {
-    const turned = await press(key, 1);
+test('ViewRotation.FullTurnOfEachArrowComesBack', async () => {
+  const program = await openProgram();
+  // The first frame's caption is white, later ones red: start from a later frame.
+  await program.tick(1, FACTS.timerPeriodMs);
+  const start = await program.picture();
+  for (const key of ARROW_KEYS) {
+    const turned = await press(program, key, 1);
     assert.ok(differingPixels(turned, start, FACTS.channelTolerance) > 0, `${key} changed nothing`);
-    const back = await press(key, ONE_TURN_PRESSES - 1);
+    const back = await press(program, key, ONE_TURN_PRESSES - 1);
     assert.equal(differingPixels(back, start, FACTS.channelTolerance), 0, `${key} x ${ONE_TURN_PRESSES}`);
+  }
+});
+
+test('ViewRotation.OtherSpecialKeysChangeNothing', async () => {
+  const program = await openProgram();
+  await program.tick(1, FACTS.timerPeriodMs);
+  const start = await program.picture();
+  for (const key of OTHER_SPECIAL_KEYS) {
+    // Each asks for a redraw, as the arrows do: its frame must be the same.
+    await program.typeAndWaitForFrame(key);
+    assert.equal(differingPixels(await program.picture(), start, FACTS.channelTolerance), 0,
+        `${key} changed the picture`);
   }
 });

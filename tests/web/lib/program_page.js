@@ -8,6 +8,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {holdPageTimers} from './held_clock.js';
 import {readPng} from './images.js';
+import {FACTS} from './program_facts.js';
 import {startSiteServer} from './site_server.js';
 
 export const CHROMIUM = process.env.GLUT_ALAP_CHROMIUM ?? '/usr/bin/chromium';
@@ -17,6 +18,11 @@ export const SITE_DIR = process.env.GLUT_ALAP_SITE_DIR ?? path.resolve('build-we
 // test fails anyway. Software WebGL can take a second to start.
 export const START_TIMEOUT_MS = 15000;
 export const REACTION_TIMEOUT_MS = 5000;
+
+// Keys the toolkit hands to the special-key handler, as puppeteer names
+// them: the arrows turn the view; none of them is reported on the console.
+export const ARROW_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'];
+export const OTHER_SPECIAL_KEYS = ['F1', 'F12', 'PageUp', 'Home'];
 
 // Headless Chromium as root in a container: no sandbox, no GPU (WebGL runs on
 // SwiftShader in software), and nothing that reaches the network.
@@ -51,14 +57,15 @@ export class Browser {
 
   // Opens the program's page, afresh, in the tab the browser started with: a
   // tab opened later stays in the background, where no animation frame runs.
+  // Without `geometry` (e.g. '320x240') the page asks for no window size.
   // With `heldTimers`, the animation only moves when the test ticks it.
-  async openProgram({geometry = '300x300', heldTimers = false} = {}) {
+  async openProgram({geometry = null, heldTimers = false} = {}) {
     const [page] = await this.browser.pages();
     page.removeAllListeners('pageerror');
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     const held = heldTimers ? await page.evaluateOnNewDocument(holdPageTimers) : null;
-    await page.goto(`${this.site.url}?geometry=${geometry}`);
+    await page.goto(geometry ? `${this.site.url}?geometry=${geometry}` : this.site.url);
     if (held) await page.removeScriptToEvaluateOnNewDocument(held.identifier);
     const program = new ProgramPage(page, errors);
     await program.waitForFrames(1, 'the first frame');
@@ -155,9 +162,7 @@ export class ProgramPage {
 
   // The menu's entries as the page shows them once the right button is pressed.
   async openMenu(x, y) {
-    await this.pointAt(x, y);
-    await this.page.mouse.down({button: 'right'});
-    await this.page.mouse.up({button: 'right'});
+    await this.click(x, y, 'right');
     await this.waitFor('the pop-up menu', REACTION_TIMEOUT_MS,
         () => document.querySelector('[role=menu]:not([hidden])') !== null);
     return this.page.$$eval('[role=menu]:not([hidden]) [role=menuitem]',
@@ -167,6 +172,35 @@ export class ProgramPage {
   async chooseMenuEntry(position) {
     const items = await this.page.$$('[role=menu]:not([hidden]) [role=menuitem]');
     await items[position].click();
+  }
+
+  async menuIsOpen() {
+    return (await this.page.$('[role=menu]:not([hidden])')) !== null;
+  }
+
+  // Presses and releases `button` ('left', 'middle', 'right') at window pixel (x, y).
+  async click(x, y, button) {
+    await this.pointAt(x, y);
+    await this.page.mouse.down({button});
+    await this.page.mouse.up({button});
+  }
+
+  // Types 'a' with the pointer at the driver's place and waits for its
+  // report. The program handles its input in order, so whatever was sent
+  // before has been handled too, and a test can look for what it did not do.
+  async syncWithProgram() {
+    const before = (await this.consoleText()).length;
+    await this.pointAt(FACTS.pointer.x, FACTS.pointer.y);
+    await this.type('KeyA');
+    await this.waitForConsoleText(before + FACTS.keyReports.a.length);
+  }
+
+  // Presses `key` and waits for the frame the program draws for it: the
+  // frame shows that the key reached a handler that asked for a redraw.
+  async typeAndWaitForFrame(key) {
+    const before = await this.framesShown();
+    await this.type(key);
+    await this.waitForFrames(before + 1, `a frame after ${key}`, REACTION_TIMEOUT_MS);
   }
 
   exitStatus() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Catches a browser frame that differs from the desktop program's at the same
-// animation tick: the solids' shape or faces, the wireframe's edges, the
-// caption's font, place or colour (white in the first frame, red after).
+// animation tick, filled or wireframe: the solids' shape or faces, the
+// wireframe's edges, the caption's font, place or colour (white in the first
+// frame, red after).
 import assert from 'node:assert/strict';
 import os from 'node:os';
 import path from 'node:path';
@@ -92,7 +93,7 @@ function pixelCount(image) {
   return image.width * image.height;
 }
 
-test('the caption is white in the first frame and red, the cone\'s colour, in every later one', async () => {
+test('Picture.CaptionIsWhiteInTheFirstFrameAndRedInTheNext', async () => {
   const program = await browser.openProgram({geometry: '300x300', heldTimers: true});
   const caption = (image) => ({
     white: countColour(image, 'body', 0, BELOW_CAPTION),
@@ -105,16 +106,18 @@ test('the caption is white in the first frame and red, the cone\'s colour, in ev
   assert.ok(second.red === first.white && second.white === 0, `later caption: ${JSON.stringify(second)}`);
 });
 
-test('filled: frames match the desktop program\'s at the same ticks', async (t) => {
-  const program = await browser.openProgram({geometry: '300x300', heldTimers: true});
-  await assertFramesMatch(t, program, nativeFilled, MOST_DIFFERING_FILLED, 'filled');
-});
+test('Picture.MatchesTheDesktopProgramTickForTick', async (t) => {
+  await t.test('filled', async (t) => {
+    const program = await browser.openProgram({geometry: '300x300', heldTimers: true});
+    await assertFramesMatch(t, program, nativeFilled, MOST_DIFFERING_FILLED, 'filled');
+  });
 
-test('wireframe, turned: frames match the desktop program\'s at the same ticks', async (t) => {
-  const program = await browser.openProgram({geometry: '400x400', heldTimers: true});
-  for (const key of WIREFRAME_KEYS) await program.type(`Arrow${key}`);
-  await program.openMenu(200, 200);
-  await program.chooseMenuEntry(0);
-  await program.pictureAfterInput();
-  await assertFramesMatch(t, program, nativeWireframe, MOST_DIFFERING_WIREFRAME, 'wireframe');
+  await t.test('wireframe, turned', async (t) => {
+    const program = await browser.openProgram({geometry: '400x400', heldTimers: true});
+    for (const key of WIREFRAME_KEYS) await program.type(`Arrow${key}`);
+    await program.openMenu(200, 200);
+    await program.chooseMenuEntry(FACTS.menuPositions.toggleFill);
+    await program.pictureAfterInput();
+    await assertFramesMatch(t, program, nativeWireframe, MOST_DIFFERING_WIREFRAME, 'wireframe');
+  });
 });
