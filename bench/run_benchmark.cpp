@@ -151,10 +151,10 @@ bool showsAnything(const x11_harness::RgbImage& picture) {
 // frame from the window's first paint, so its start-up is the earlier one.
 bool anyDrawing(const x11_harness::RgbImage& /*picture*/) { return true; }
 
-const bench::Subject TOOLKIT_FLOOR{bench::TOOLKIT_FLOOR, BENCH_BASELINE, "GLUT Alap baseline",
+const bench::Subject TOOLKIT_FLOOR{bench::TOOLKIT_FLOOR, BENCH_BASELINE, BENCH_BASELINE_TITLE,
                                    showsAnything};
 const bench::Subject CLEAR_ONLY{bench::CLEAR_ONLY, BENCH_CLEAR_ONLY_BASELINE,
-                                "GLUT Alap clear-only baseline", anyDrawing};
+                                BENCH_CLEAR_ONLY_TITLE, anyDrawing};
 
 // A screen that holds the largest window whole, at (0, 0).
 x11_harness::ScreenSize screenFor(const std::vector<WindowSize>& sizes) {
