@@ -69,8 +69,9 @@ step "The web page (build-web/site/)" web.log scripts/build-web.sh
 
 echo "== Collecting the downloads in $dist"
 debs=(build-package/package/glut-alap_"$version"_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] ||
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
     fail "expected one glut-alap_${version}_*.deb in build-package/package/, found: ${debs[*]}"
+fi
 cp "${debs[0]}" "$dist/"
 
 zip=build-windows/glut-alap-$version-windows-x86_64.zip

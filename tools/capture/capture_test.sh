@@ -12,7 +12,7 @@ set -euo pipefail
 tool=$1 facts_tool=$2 convert=$3 identify=$4 out=$5
 
 declare -A fact
-while IFS== read -r name value; do
+while IFS='=' read -r name value; do
     fact[$name]=$value
 done < <("$facts_tool")
 

@@ -74,6 +74,8 @@ expect_files() {
 
 # ---- dist/ and SHA256SUMS ----
 
+echo "Checking the downloads of glut-alap $version in $dist"
+
 downloads=$(cd "$dist" && ls -- glut-alap_"$version"_*.deb 2>/dev/null)
 deb_count=$(grep -c . <<<"$downloads")
 [ "$deb_count" -eq 1 ] || problem "dist/ has $deb_count glut-alap_${version}_*.deb files instead of one"
@@ -192,8 +194,14 @@ check_web() {
 # ---- the sources ----
 
 check_sources() {
-    local archive=$dist/$source_name.tar.gz commit listing tracked
-    if ! commit=$(gzip -dc "$archive" | git get-tar-commit-id) || [ -z "$commit" ]; then
+    local archive=$dist/$source_name.tar.gz tar=$work/source.tar commit listing tracked
+    if ! gzip -dc "$archive" >"$tar"; then
+        problem "$source_name.tar.gz cannot be unpacked"
+        return
+    fi
+    # Not from a pipe: the command reads the first block only, and gzip
+    # would then fail on the closed pipe.
+    if ! commit=$(git get-tar-commit-id <"$tar") || [ -z "$commit" ]; then
         problem "$source_name.tar.gz names no commit: it was not made by git archive"
         return
     fi
@@ -201,11 +209,11 @@ check_sources() {
         problem "$source_name.tar.gz is of commit $commit, which $project does not have"
         return
     fi
-    listing=$(tar --list --gzip --file="$archive" | grep -v '/$')
+    listing=$(tar --list --file="$tar" | grep -v '/$')
     expect_files "$source_name.tar.gz (commit ${commit:0:12})" \
         "$(sed "s|^|$source_name/|" <<<"$tracked")" "$listing"
     mkdir -p "$work/source"
-    tar --extract --gzip --file="$archive" --directory="$work/source"
+    tar --extract --file="$tar" --directory="$work/source"
     local sources=$work/source/$source_name
     local inside
     inside=$(sed -n 's/^project(glut_alap VERSION \([0-9.]*\).*/\1/p' "$sources/CMakeLists.txt" 2>/dev/null)
@@ -220,7 +228,6 @@ check_sources() {
     fi
 }
 
-echo "Checking the downloads of glut-alap $version in $dist"
 [ -n "$deb" ] && [ -f "$dist/$deb" ] && check_deb "$deb"
 [ -f "$dist/$zip_name.zip" ] && check_zip
 [ -f "$dist/$web_name.tar.gz" ] && check_web
