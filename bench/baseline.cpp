@@ -9,18 +9,23 @@
 //   - per frame a clear, one bitmap glyph, one small solid cube and a swap
 //     (Mesa's software renderer compiles the bitmap and the solid-primitive
 //     paths on first use, which costs memory once);
-//   - a 100 ms timer that re-arms itself and asks for a redraw.
+//   - a timer with the program's period that re-arms itself and asks for a
+//     redraw.
 // Any special key asks for a redraw too, exactly as the program does for
 // every key, so the benchmark can force frames in both the same way.
+//
+// The period and the menu's labels and values are the program's, from the
+// driver's facts (baseline_facts.h), so the floor pays for the same timer
+// and menu.
+#include <GL/glut.h>
+
 #include <cstdlib>
 
-#include "glut_headers.h"
+#include "baseline_facts.h"
 
 namespace {
 
-constexpr unsigned int TICK_MS = 100;  // the program's animation period
-constexpr int MENU_FIRST = 1;
-constexpr int MENU_EXIT = 5;
+constexpr auto TICK_MS = static_cast<unsigned int>(facts::FRAME_PERIOD_MS);
 
 void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -38,7 +43,7 @@ void tick(int /*value*/) {
 void redrawOnKey(int /*key*/, int /*x*/, int /*y*/) { glutPostRedisplay(); }
 
 void chooseEntry(int value) {
-    if (value == MENU_EXIT) {
+    if (value == facts::MENU_EXIT) {
         std::exit(0);
     }
 }
@@ -48,14 +53,15 @@ void chooseEntry(int value) {
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("GLUT Alap baseline");
+    glutCreateWindow(BENCH_BASELINE_TITLE);  // from the build, which tells the benchmark
 
     glutSpecialFunc(redrawOnKey);
     glutDisplayFunc(drawFrame);
     glutTimerFunc(TICK_MS, tick, 0);
     glutCreateMenu(chooseEntry);
-    glutAddMenuEntry("First", MENU_FIRST);
-    glutAddMenuEntry("Exit", MENU_EXIT);
+    for (const auto& entry : facts::MENU_ENTRIES) {
+        glutAddMenuEntry(entry.label, entry.value);
+    }
     glutAttachMenu(GLUT_RIGHT_BUTTON);
 
     glutMainLoop();

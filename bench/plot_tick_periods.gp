@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: MIT
 # Time between frames on screen during the animation phase at one window
 # size, program above and same-frame baseline below, one line per pair,
-# against the nominal 100 ms.
+# against the program's nominal period.
 #
-#   gnuplot -c plot_tick_periods.gp tick_periods.csv tick_periods.png 300x300
+#   gnuplot -c plot_tick_periods.gp tick_periods.csv tick_periods-300x300.png 300x300
 #
-# The CSV is the runner's: size,pair,subject,time_s,period_ms.
+# The CSV is the runner's: size,pair,subject,time_s,period_ms,nominal_period_ms.
 
 input = ARG1
 size = ARG3
@@ -19,12 +19,16 @@ at_size(column) = strcol(1) eq size ? column : NaN
 # The highest pair number is the number of pairs.
 stats input skip 1 using (at_size($2)) nooutput
 pairs = int(STATS_max)
-# One scale for both panels, showing at least 95..105 ms.
+# The nominal period, which every row carries.
+stats input skip 1 using (at_size($6)) nooutput
+nominal = STATS_max
+# One scale for both panels, showing at least 5% either side of the nominal.
 stats input skip 1 using (at_size($5)) nooutput
-low = STATS_min < 95 ? floor(STATS_min) : 95
-high = STATS_max > 105 ? ceil(STATS_max) : 105
+low = STATS_min < 0.95 * nominal ? floor(STATS_min) : 0.95 * nominal
+high = STATS_max > 1.05 * nominal ? ceil(STATS_max) : 1.05 * nominal
 
-set multiplot layout 2,1 title sprintf("Time between frames on screen at %s (nominal 100 ms)", size)
+set multiplot layout 2,1 title sprintf("Time between frames on screen at %s (nominal %g ms)", \
+                                       size, nominal)
 set xlabel "time in the animation phase (s)"
 set ylabel "period (ms)"
 set yrange [low:high]
@@ -41,6 +45,6 @@ do for [subject in "program same-frame"] {
                       subject, STATS_mean, STATS_stddev, STATS_records)
     plot for [p=1:pairs] input skip 1 using 4:(period(subject, p)) with linespoints pointtype 7 \
              pointsize 0.4 title sprintf("pair %d", p), \
-         100 with lines linecolor "gray40" title "100 ms"
+         nominal with lines linecolor "gray40" title sprintf("%g ms", nominal)
 }
 unset multiplot

@@ -41,13 +41,15 @@ struct Figure {
     Target floor;      // against the toolkit floor, at the default size
 };
 
-// 10 +- 0.2 frames per second is asked for up to this window; beyond it the
-// report shows whether the same-frame baseline keeps the pace either.
+// The program's pace, one frame per animation step, is asked for up to this
+// window; beyond it the report shows whether the same-frame baseline keeps
+// the pace either.
 constexpr double FULL_HD_PIXELS = 1920.0 * 1080.0;
 // One frame per animation step, give or take 0.2 frames per second.
 constexpr double NOMINAL_FPS = 1000.0 / static_cast<double>(driver::FRAME_PERIOD.count());
-constexpr double FPS_LOW = NOMINAL_FPS - 0.2;
-constexpr double FPS_HIGH = NOMINAL_FPS + 0.2;
+constexpr double FPS_TOLERANCE = 0.2;
+constexpr double FPS_LOW = NOMINAL_FPS - FPS_TOLERANCE;
+constexpr double FPS_HIGH = NOMINAL_FPS + FPS_TOLERANCE;
 constexpr double LATENCY_PERCENTILE = 0.95;
 
 // Every figure, in report order. Against the same-frame baseline, which
@@ -55,7 +57,7 @@ constexpr double LATENCY_PERCENTILE = 0.95;
 // frame and 2% more memory. Against the toolkit floor, which draws less, it
 // may cost 10% more processor time, 2% more memory and 5% more start-up
 // time, and, doing no work between ticks, wake up no more often (10% for
-// noise). It must tick at 10 +- 0.2 frames per second.
+// noise). It must keep its pace within FPS_TOLERANCE frames per second.
 // clang-format off
 const Figure FIGURES[] = {
     // column, label, field, decimals, target against same-frame, target against floor
@@ -315,12 +317,20 @@ void printSizeTable(std::ostream& out, const Results& results) {
     }
 }
 
-// At each size, whether the program keeps 10 frames per second and, where it
-// does not, whether the same-frame baseline does: if neither does, the size,
-// not the program, sets the pace.
+// "10 +- 0.2 frames per second"
+std::string paceWanted() {
+    std::ostringstream text;
+    text << NOMINAL_FPS << " +- " << FPS_TOLERANCE << " frames per second";
+    return text.str();
+}
+
+// At each size, whether the program keeps its pace and, where it does not,
+// whether the same-frame baseline does: if neither does, the size, not the
+// program, sets the pace.
 void printFrameRateLimits(std::ostream& out, const Results& results) {
     const Figure& fps = figureNamed("fps");
     const Target wanted = fps.sameFrame;
+    const std::string pace = paceWanted();
     out << "Frame rate, program and same-frame baseline (medians over the pairs):\n\n";
     for (const SizeResults& size : results.sizes) {
         if (!ran(size, SAME_FRAME)) {
@@ -333,10 +343,9 @@ void printFrameRateLimits(std::ostream& out, const Results& results) {
         };
         out << "- " << size.size.describe() << ": program " << formatted(program, 2)
             << ", same-frame baseline " << formatted(baseline, 2) << ": "
-            << (holds(program) ? "the program holds 10 +- 0.2 frames per second"
-                : holds(baseline)
-                    ? "the baseline holds 10 +- 0.2 frames per second, the program not"
-                    : "neither holds 10 +- 0.2 frames per second at this size")
+            << (holds(program)    ? "the program holds " + pace
+                : holds(baseline) ? "the baseline holds " + pace + ", the program not"
+                                  : "neither holds " + pace + " at this size")
             << ".\n";
     }
 }
@@ -543,16 +552,19 @@ void writeLatencySummary(std::ostream& out, const Results& results) {
     }
 }
 
+// Each row carries the nominal period too, so a plot of the file needs no
+// other source for it.
 void writeTickPeriodRows(std::ostream& out, const std::string& size, int pair,
                          const std::string& subject, const RunFigures& run) {
+    const auto nominal = static_cast<double>(driver::FRAME_PERIOD.count());
     for (const TickPeriod& period : run.tickPeriods) {
         out << size << ',' << pair << ',' << subject << ',' << period.endSeconds << ','
-            << period.milliseconds << '\n';
+            << period.milliseconds << ',' << nominal << '\n';
     }
 }
 
 void writeTickPeriods(std::ostream& out, const Results& results) {
-    out << "size,pair,subject,time_s,period_ms\n";
+    out << "size,pair,subject,time_s,period_ms,nominal_period_ms\n";
     for (const SizeResults& size : results.sizes) {
         for (const Pair& pair : size.pairs) {
             for (const std::string& subject : pair.order) {
@@ -582,12 +594,16 @@ void writeCpuPerFrame(std::ostream& out, const Results& results) {
 
 }  // namespace
 
-void printReport(std::ostream& out, const Results& results, const Phases& phases,
-                 int startsPerPair) {
+void printReport(std::ostream& out, const Results& results, const RunConditions& conditions) {
     using Seconds = std::chrono::duration<double>;
-    out << "# Program against its baselines\n\nPer run " << Seconds(phases.animation).count()
-        << " s of animation and " << Seconds(phases.storm).count()
-        << " s of key storm; start-up from " << startsPerPair
+    out << "# Program against its baselines\n\n"
+        << "Run: `" << conditions.command << "`\n\n"
+        << "Started " << conditions.started << ", " << formatted(conditions.minutes, 1)
+        << " minutes, on " << conditions.processors << "; load average (1, 5, 15 min) "
+        << conditions.loadAtStart << " at the start, " << conditions.loadAtEnd << " at the end.\n\n"
+        << "Per run " << Seconds(conditions.phases.animation).count() << " s of animation and "
+        << Seconds(conditions.phases.storm).count() << " s of key storm; start-up from "
+        << conditions.startsPerPair
         << " quick starts of each per pair, at the default size only.\n\n";
     for (const SizeResults& size : results.sizes) {
         printSize(out, size);

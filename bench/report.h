@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Turning the runs into figures: the ratio of program to baseline pair by
-// pair, the medians, the verdict against each target, tables on standard
-// output (Markdown, ready for bench/README.md) and the same in CSV files.
+// pair, the medians, the verdict against each target, tables in Markdown
+// (bench/publish-results.sh makes bench/results.md of them) and the same in CSV files.
 #pragma once
 
 #include <map>
@@ -43,12 +43,23 @@ struct Results {
     std::optional<RunFigures> clearOnly;
 };
 
-// Prints, size by size, the ratios pair by pair and the medians with their
-// targets against each baseline run at that size; then one table of every
-// size, the latency table and the clear-only baseline's memory. `phases` and
-// `startsPerPair` describe how the figures were measured.
-void printReport(std::ostream& out, const Results& results, const Phases& phases,
-                 int startsPerPair);
+// How a run was made, for the head of its report.
+struct RunConditions {
+    std::string command;  // the runner's command line, every measuring option spelt out
+    Phases phases;
+    int startsPerPair = 0;
+    std::string started;      // "2025-01-31 14:05 UTC"
+    double minutes = 0.0;     // the whole run, warm-up included
+    std::string processors;   // "2 x <model name>"
+    std::string loadAtStart;  // /proc/loadavg's 1, 5 and 15 minute averages
+    std::string loadAtEnd;
+};
+
+// Prints, in Markdown: how the run was made; size by size, the ratios pair
+// by pair and the medians with their targets against each baseline run at
+// that size; then one table of every size, the latency table and the
+// clear-only baseline's memory.
+void printReport(std::ostream& out, const Results& results, const RunConditions& conditions);
 
 // Writes into `directory` (which must exist):
 //   runs.csv           every figure of every run;
@@ -56,7 +67,8 @@ void printReport(std::ostream& out, const Results& results, const Phases& phases
 //   summary.csv        the medians, the median ratios and the verdicts;
 //   latency.csv        every latency sample;
 //   latency_summary.csv the median and 95th percentile per size and subject;
-//   tick_periods.csv   every frame period of every animation phase, for a plot;
+//   tick_periods.csv   every frame period of every animation phase, with the
+//                      program's nominal period, for a plot;
 //   cpu_per_frame.csv  the median CPU per frame against pixels, for a plot.
 // Throws std::runtime_error if a file cannot be written.
 void writeCsvFiles(const std::string& directory, const Results& results);

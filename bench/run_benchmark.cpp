@@ -6,17 +6,23 @@
 //                   [--storm-seconds S] [--presses N] [--out DIR]
 //
 // Prints the ratios pair by pair and the medians with their targets, size by
-// size, and writes the same figures as CSV files into DIR (default:
-// bench-results). No display is needed: the runner starts its own Xvfb.
+// size, and writes the same report as report.md, with the figures as CSV
+// files, into DIR (default: bench-results). No display is needed: the
+// runner starts its own Xvfb.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "measurement.h"
 #include "program_facts.h"
@@ -30,7 +36,7 @@ using bench::WindowSize;
 
 // The toolkit's default window. There the program is also compared with
 // the toolkit floor, which draws less than the program's frame.
-const WindowSize DEFAULT_SIZE{300, 300};
+const WindowSize DEFAULT_SIZE{driver::TOOLKIT_DEFAULT_SIDE, driver::TOOLKIT_DEFAULT_SIDE};
 
 struct Options {
     std::vector<WindowSize> sizes{DEFAULT_SIZE, {1280, 720}, {1920, 1080}, {3840, 2160}};
@@ -41,17 +47,53 @@ struct Options {
     std::string outputDirectory = "bench-results";
 };
 
-const char USAGE[] =
-    "usage: glut-alap-bench [--sizes WxH,...] [--pairs N] [--starts N] [--seconds S]\n"
-    "                       [--storm-seconds S] [--presses N] [--out DIR]\n"
-    "  --sizes WxH,...    window sizes (default 300x300,1280x720,1920x1080,3840x2160)\n"
-    "  --pairs N          pairs of runs per size, subjects in turn (default 7)\n"
-    "  --starts N         quick starts of each per pair at 300x300, for the start-up\n"
-    "                     time (default 5)\n"
-    "  --seconds S        length of each run's animation phase (default 10)\n"
-    "  --storm-seconds S  length of each run's key storm (default 3)\n"
-    "  --presses N        arrow key presses per latency run (default 20)\n"
-    "  --out DIR          where the CSV files go (default bench-results)\n";
+std::string describeSizes(const std::vector<WindowSize>& sizes) {
+    std::string list;
+    for (const WindowSize& size : sizes) {
+        list += (list.empty() ? "" : ",") + size.describe();
+    }
+    return list;
+}
+
+// Seconds as the options take them: 10, 2.5.
+std::string describeSeconds(std::chrono::milliseconds duration) {
+    std::ostringstream text;
+    text << std::chrono::duration<double>(duration).count();
+    return text.str();
+}
+
+// Every option that shapes the figures, with its value: the command that
+// repeats the run (into the default folder).
+std::string commandLine(const Options& options) {
+    return "glut-alap-bench --sizes " + describeSizes(options.sizes) + " --pairs " +
+           std::to_string(options.pairs) + " --starts " + std::to_string(options.startsPerPair) +
+           " --seconds " + describeSeconds(options.phases.animation) + " --storm-seconds " +
+           describeSeconds(options.phases.storm) + " --presses " +
+           std::to_string(options.latencyPresses);
+}
+
+// The defaults in the text are the Options' own.
+std::string usage() {
+    const Options defaults;
+    std::ostringstream text;
+    text << "usage: glut-alap-bench [--sizes WxH,...] [--pairs N] [--starts N] [--seconds S]\n"
+         << "                       [--storm-seconds S] [--presses N] [--out DIR]\n"
+         << "  --sizes WxH,...    window sizes (default " << describeSizes(defaults.sizes) << ")\n"
+         << "  --pairs N          pairs of runs per size, subjects in turn (default "
+         << defaults.pairs << ")\n"
+         << "  --starts N         quick starts of each per pair at " << DEFAULT_SIZE.describe()
+         << ", for the\n"
+         << "                     start-up time (default " << defaults.startsPerPair << ")\n"
+         << "  --seconds S        length of each run's animation phase (default "
+         << describeSeconds(defaults.phases.animation) << ")\n"
+         << "  --storm-seconds S  length of each run's key storm (default "
+         << describeSeconds(defaults.phases.storm) << ")\n"
+         << "  --presses N        arrow key presses per latency run (default "
+         << defaults.latencyPresses << ")\n"
+         << "  --out DIR          where report.md and the CSV files go (default "
+         << defaults.outputDirectory << ")\n";
+    return text.str();
+}
 
 // std::stoi and std::stod name only themselves when they fail.
 template <typename Parse>
@@ -151,10 +193,10 @@ bool showsAnything(const x11_harness::RgbImage& picture) {
 // frame from the window's first paint, so its start-up is the earlier one.
 bool anyDrawing(const x11_harness::RgbImage& /*picture*/) { return true; }
 
-const bench::Subject TOOLKIT_FLOOR{bench::TOOLKIT_FLOOR, BENCH_BASELINE, "GLUT Alap baseline",
+const bench::Subject TOOLKIT_FLOOR{bench::TOOLKIT_FLOOR, BENCH_BASELINE, BENCH_BASELINE_TITLE,
                                    showsAnything};
 const bench::Subject CLEAR_ONLY{bench::CLEAR_ONLY, BENCH_CLEAR_ONLY_BASELINE,
-                                "GLUT Alap clear-only baseline", anyDrawing};
+                                BENCH_CLEAR_ONLY_TITLE, anyDrawing};
 
 // A screen that holds the largest window whole, at (0, 0).
 x11_harness::ScreenSize screenFor(const std::vector<WindowSize>& sizes) {
@@ -267,8 +309,61 @@ void warmUp(Session& session) {
     }
 }
 
+// The first line of /proc/loadavg's three averages: "3.41 3.72 2.17".
+std::string loadAverages() {
+    std::ifstream file("/proc/loadavg");
+    std::string one;
+    std::string five;
+    std::string fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// The processor's name, as /proc/cpuinfo gives it.
+std::string processorModel() {
+    std::ifstream file("/proc/cpuinfo");
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("model name", 0) == 0) {
+            return line.substr(line.find(':') + 2);
+        }
+    }
+    return "unknown processor";
+}
+
+std::string utcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::ostringstream text;
+    text << std::put_time(std::gmtime(&now), "%Y-%m-%d %H:%M UTC");
+    return text.str();
+}
+
+// How and where the figures were measured, for the head of the report.
+bench::RunConditions conditionsAtStart(const Options& options) {
+    bench::RunConditions conditions;
+    conditions.command = commandLine(options);
+    conditions.phases = options.phases;
+    conditions.startsPerPair = options.startsPerPair;
+    conditions.started = utcNow();
+    conditions.processors =
+        std::to_string(std::thread::hardware_concurrency()) + " x " + processorModel();
+    conditions.loadAtStart = loadAverages();
+    return conditions;
+}
+
+void writeReport(const std::string& path, const bench::Results& results,
+                 const bench::RunConditions& conditions) {
+    std::ofstream file(path);
+    bench::printReport(file, results, conditions);
+    file.close();
+    if (!file) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
 int runBenchmark(const Options& options) {
     std::filesystem::create_directories(options.outputDirectory);
+    bench::RunConditions conditions = conditionsAtStart(options);
+    const auto start = std::chrono::steady_clock::now();
     Session session{options};
     warmUp(session);
 
@@ -288,9 +383,13 @@ int runBenchmark(const Options& options) {
         results.clearOnly = runClearOnly(session);
     }
 
-    bench::printReport(std::cout, results, options.phases, options.startsPerPair);
+    conditions.minutes =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0;
+    conditions.loadAtEnd = loadAverages();
+    bench::printReport(std::cout, results, conditions);
+    writeReport(options.outputDirectory + "/report.md", results, conditions);
     bench::writeCsvFiles(options.outputDirectory, results);
-    std::cout << "\nCSV files in " << options.outputDirectory << "\n";
+    std::cout << "\nreport.md and the CSV files in " << options.outputDirectory << "\n";
     return EXIT_SUCCESS;
 }
 
@@ -298,14 +397,14 @@ int runBenchmark(const Options& options) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--help") {
-        std::cout << USAGE;
+        std::cout << usage();
         return EXIT_SUCCESS;
     }
     Options options;
     try {
         options = parseOptions(argc, argv);
     } catch (const std::exception& error) {
-        std::cerr << error.what() << "\n" << USAGE;
+        std::cerr << error.what() << "\n" << usage();
         return 2;
     }
     try {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Catches a benchmark runner that no longer runs end to end, that ignores
 // its sizes, or that writes files with a figure, a size or a subject missing,
-// a phase without frames or a nonsense value, and plot scripts that no
-// longer draw from them. It runs one short pair at two small sizes and
-// checks what was written, never how fast anything was.
+// a phase without frames or a nonsense value, and a publishing script that
+// no longer makes a page of the whole report, its commit and its plots. It
+// runs one short pair at two small sizes and checks what was written, never
+// how fast anything was.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "program_facts.h"
 
 namespace {
 
@@ -26,12 +28,15 @@ using x11_harness::Milliseconds;
 constexpr double ANIMATION_SECONDS = 2.0;
 constexpr int LATENCY_PRESSES = 3;
 constexpr Milliseconds RUN_TIMEOUT{240000};
+const auto FRAME_PERIOD_MS = static_cast<double>(driver::FRAME_PERIOD.count());
 
-// Two small sizes: the default one, where the toolkit floor runs too, and
-// another, so that a runner that ignored --sizes or mixed up the sizes'
-// rows would show.
-const std::string DEFAULT_SIZE = "300x300";
+// Two small sizes: the toolkit's default one, where the toolkit floor runs
+// too, and another, so that a runner that ignored --sizes or mixed up the
+// sizes' rows would show.
+const std::string DEFAULT_SIZE = std::to_string(driver::TOOLKIT_DEFAULT_SIDE) + "x" +
+                                 std::to_string(driver::TOOLKIT_DEFAULT_SIDE);
 const std::string OTHER_SIZE = "320x240";
+const std::string SIZES_OPTION = DEFAULT_SIZE + "," + OTHER_SIZE;
 const std::vector<std::string> SIZES = {DEFAULT_SIZE, OTHER_SIZE};
 
 const std::vector<std::string> FIGURE_COLUMNS = {
@@ -132,7 +137,7 @@ protected:
         x11_harness::ProcessOptions options;
         // clang-format off
         options.arguments = {BENCH_RUNNER,
-                             "--sizes", DEFAULT_SIZE + "," + OTHER_SIZE,
+                             "--sizes", SIZES_OPTION,
                              "--pairs", "1",
                              "--starts", "2",
                              "--seconds", "2",  // ANIMATION_SECONDS
@@ -150,24 +155,9 @@ protected:
         return std::string(BENCH_SMOKE_OUTPUT) + "/" + name;
     }
 
-    // Runs gnuplot on `script` with `arguments` and checks that it drew a PNG
-    // into `png` without a complaint.
-    static void expectPlot(const std::string& script, const std::vector<std::string>& arguments,
-                           const std::string& png) {
-        x11_harness::ProcessOptions options;
-        options.arguments = {GNUPLOT, "-c", script};
-        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
-        ChildProcess gnuplot(options);
-        const auto status = gnuplot.waitForExit(Milliseconds{30000});
-        ASSERT_TRUE(status.isSuccess()) << status.describe() << "\n" << gnuplot.errorOutput();
-        // gnuplot only warns, and still exits 0, when a plot finds no points.
-        EXPECT_EQ(gnuplot.errorOutput(), "") << script;
-
-        std::ifstream image(png, std::ios::binary);
-        std::string signature(8, '\0');
-        image.read(signature.data(), 8);
-        EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8)) << png;
-        EXPECT_GT(std::filesystem::file_size(png), 2000u) << png;
+    static std::string contentsOf(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
     static x11_harness::ExitStatus status_;
@@ -181,6 +171,11 @@ std::string BenchSmoke::errorOutput_;
 
 TEST_F(BenchSmoke, RunnerSucceedsAndPrintsTheMediansOfEveryFigureAtEverySize) {
     ASSERT_TRUE(status_.isSuccess()) << status_.describe() << "\nerror output:\n" << errorOutput_;
+    // How the run was made heads the report: every option, the time, the machine.
+    for (const std::string& text : {"Run: `glut-alap-bench --sizes " + SIZES_OPTION + " --pairs 1 ",
+                                    std::string("Started "), std::string(" load average ")}) {
+        EXPECT_NE(output_.find(text), std::string::npos) << "no \"" << text << "\" in\n" << output_;
+    }
     for (const std::string& text :
          {"## Window " + DEFAULT_SIZE, "## Window " + OTHER_SIZE,
           std::string("program against the same-frame baseline"),
@@ -234,11 +229,12 @@ TEST_F(BenchSmoke, EveryRunHasItsSizeAndEveryFigureAsAPositiveNumber) {
                 EXPECT_TRUE(isPositive(value)) << what << " " << column << " = " << value;
             }
         }
-        // Not a timing target: a 100 ms timer re-armed on each tick cannot
-        // fire much sooner, and a frame counter that counted something
-        // other than frames would be off by far more than a busy machine.
-        EXPECT_GT(number(run, "tick_mean_ms"), 80.0) << what;
-        EXPECT_LT(number(run, "tick_mean_ms"), 500.0) << what;
+        // Not a timing target: a timer re-armed on each tick cannot fire
+        // much sooner than its period, and a frame counter that counted
+        // something other than frames would be off by far more than a busy
+        // machine.
+        EXPECT_GT(number(run, "tick_mean_ms"), 0.8 * FRAME_PERIOD_MS) << what;
+        EXPECT_LT(number(run, "tick_mean_ms"), 5.0 * FRAME_PERIOD_MS) << what;
         // A storm whose keys forced no redraws would show only the timer's frames.
         EXPECT_GT(number(run, "storm_fps"), 2.0 * number(run, "fps")) << what;
     }
@@ -298,19 +294,21 @@ TEST_F(BenchSmoke, PairAndSummaryFilesHoldARatioForEveryFigureAgainstEachBaselin
 
 TEST_F(BenchSmoke, TickPeriodsCoverTheAnimationPhaseOfEveryRun) {
     const Table ticks = readCsv(file("tick_periods.csv"));
-    EXPECT_EQ(ticks.header,
-              (std::vector<std::string>{"size", "pair", "subject", "time_s", "period_ms"}));
+    EXPECT_EQ(ticks.header, (std::vector<std::string>{"size", "pair", "subject", "time_s",
+                                                      "period_ms", "nominal_period_ms"}));
     std::map<std::string, int> periodsPerRun;
     for (const auto& tick : ticks.rows) {
         ++periodsPerRun[tick.at("size") + " " + tick.at("subject")];
         const double time = number(tick, "time_s");
         EXPECT_TRUE(time > 0.0 && time <= ANIMATION_SECONDS + 0.5) << "time_s " << time;
         EXPECT_GT(number(tick, "period_ms"), 0.0);
+        EXPECT_EQ(number(tick, "nominal_period_ms"), FRAME_PERIOD_MS);
     }
-    // 2 s at 10 frames per second is about 19 periods; half of that is a
-    // phase that lost most of its frames.
+    // One period per animation step less one; half of that is a phase that
+    // lost most of its frames.
+    const double periodsExpected = ANIMATION_SECONDS * 1000.0 / FRAME_PERIOD_MS - 1.0;
     for (const ExpectedRun& run : EXPECTED_RUNS) {
-        EXPECT_GE(periodsPerRun[run.size + " " + run.subject], 10)
+        EXPECT_GE(periodsPerRun[run.size + " " + run.subject], periodsExpected / 2.0)
             << run.size << " " << run.subject;
     }
 }
@@ -362,15 +360,46 @@ TEST_F(BenchSmoke, CpuPerFrameHasOneRowPerSizeWithItsPixels) {
     }
 }
 
-TEST_F(BenchSmoke, PlotScriptsDrawPngsFromTheCsvFiles) {
-    if (std::string(GNUPLOT).empty()) {
-        GTEST_SKIP() << "gnuplot is not installed (Debian package gnuplot-nox)";
+// The page bench/README.md links to, made here in a folder of its own.
+TEST_F(BenchSmoke, PublishedPageHoldsTheWholeReportItsCommitAndAPlotPerSize) {
+    const std::string pageDir = file("page");
+    std::filesystem::remove_all(pageDir);
+    x11_harness::ProcessOptions options;
+    options.arguments = {PUBLISH_SCRIPT, BENCH_SMOKE_OUTPUT, pageDir};
+    options.environment = {std::string("GNUPLOT=") + GNUPLOT};
+    ChildProcess publish(options);
+    const auto status = publish.waitForExit(Milliseconds{60000});
+    ASSERT_TRUE(status.isSuccess()) << status.describe() << "\n" << publish.errorOutput();
+
+    const std::string report = contentsOf(file("report.md"));
+    const std::string page = contentsOf(pageDir + "/results.md");
+    // The report as the runner printed it, whole, below the page's own lines.
+    EXPECT_NE(output_.find(report), std::string::npos) << "report.md is not the printed report";
+    const std::size_t title = report.find('\n');
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_EQ(page.rfind(report.substr(0, title + 1), 0), 0u) << page;
+    EXPECT_NE(page.find(report.substr(title + 1)), std::string::npos) << page;
+    // This test runs in a git checkout or from an unpacked source tarball.
+    EXPECT_TRUE(page.find("Measured from commit `") != std::string::npos ||
+                page.find("Measured from sources outside a git checkout") != std::string::npos)
+        << page;
+
+    std::vector<std::string> plots;
+    if (!std::string(GNUPLOT).empty()) {
+        plots = {"cpu_per_frame.png", "tick_periods-" + DEFAULT_SIZE + ".png",
+                 "tick_periods-" + OTHER_SIZE + ".png"};
     }
-    expectPlot(CPU_PLOT_SCRIPT, {file("cpu_per_frame.csv"), file("cpu_per_frame.png")},
-               file("cpu_per_frame.png"));
-    // The size that is not the default: the script must pick its rows.
-    expectPlot(TICK_PLOT_SCRIPT, {file("tick_periods.csv"), file("tick_periods.png"), OTHER_SIZE},
-               file("tick_periods.png"));
+    EXPECT_EQ(page.find("## Plots") != std::string::npos, !plots.empty()) << page;
+    for (const std::string& plot : plots) {
+        EXPECT_NE(page.find("](" + plot + ")"), std::string::npos) << "no link to " << plot;
+        const std::string png = contentsOf(pageDir + "/" + plot);
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << plot;
+        EXPECT_GT(png.size(), 2000u) << plot;
+    }
+    // gnuplot only warns, and still exits 0, when a plot finds no points.
+    if (!plots.empty()) {
+        EXPECT_EQ(publish.errorOutput(), "");
+    }
 }
 
 }  // namespace

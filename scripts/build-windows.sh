@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Cross-builds the program for 64-bit Windows on Debian with MinGW-w64:
 # one self-contained build-windows/glut-alap.exe (freeglut and the C++ runtime
-# linked in) and a ZIP of it with the README and the licence.
+# linked in) and a ZIP of it with the README, the Windows page and the licence.
 #
 # freeglut comes from Debian's freeglut source package, fetched with apt-get
 # source through a private source list (the system's own Debian mirror and
@@ -110,21 +110,33 @@ check_self_contained() {
     done
 }
 
-# The ZIP a Windows user downloads: the exe, the README and the licence as
-# text files with Windows line ends, in one folder.
+# The ZIP a Windows user downloads, in one folder: the exe, and as text files
+# with Windows line ends the README, the Windows page it links to and the
+# licence. The Markdown pages become .txt files, which Windows opens with a
+# double click, and the names of the packed pages in their text and links
+# follow them, so that the README's pointer to the Windows page still leads
+# to it.
 make_zip() {
     local version name stage
     [ -f "$project_dir/LICENSE" ] || fail "no LICENSE file at $project_dir: the ZIP must carry the licence"
     version=$(sed -n 's/^project(glut_alap VERSION \([0-9.]*\).*/\1/p' "$project_dir/CMakeLists.txt")
     name=glut-alap-$version-windows-x86_64
     stage=$build_dir/zip/$name
-    rm -rf "$build_dir/zip" && mkdir -p "$stage"
+    rm -rf "$build_dir/zip" && mkdir -p "$stage/docs"
     cp "$build_dir/glut-alap.exe" "$stage/"
-    sed -e 's/\r*$/\r/' "$project_dir/README.md" >"$stage/README.txt"
-    sed -e 's/\r*$/\r/' "$project_dir/LICENSE" >"$stage/LICENSE.txt"
+    as_windows_text README.md "$stage/README.txt"
+    as_windows_text docs/windows.md "$stage/docs/windows.txt"
+    as_windows_text LICENSE "$stage/LICENSE.txt"
     rm -f "$build_dir/$name.zip"
     (cd "$build_dir/zip" && cmake -E tar cf "$build_dir/$name.zip" --format=zip "$name")
     echo "$build_dir/$name.zip"
+}
+
+# as_windows_text FILE TARGET: the project's FILE with CR LF line ends, and
+# the packed pages named as they are packed.
+as_windows_text() {
+    sed -e 's#docs/windows\.md#docs/windows.txt#g' -e 's#\.\./README\.md#../README.txt#g' \
+        -e 's/\r*$/\r/' "$project_dir/$1" >"$2"
 }
 
 scripts/install-deps.sh windows

@@ -3,7 +3,10 @@
 
 #include <X11/Xlib.h>
 
+#include <sstream>
 #include <string_view>
+
+#include "program_facts.h"
 
 namespace capture {
 namespace {
@@ -76,21 +79,29 @@ CaptureOptions parseOptions(int argc, const char* const* argv, const std::string
 }
 
 std::string usageText() {
-    return "usage: glut-alap-capture [options] [-- program options]\n"
-           "\n"
-           "Starts the program on a private virtual X server (Xvfb), optionally sends\n"
-           "input, then records the frames it draws, one per animation step (100 ms),\n"
-           "as PNG files and an animated GIF.\n"
-           "\n"
-           "  --frames N      frames to record (default 30, that is 3 s)\n"
-           "  --out DIR       where to write frame-NN.png and animation.gif (default capture)\n"
-           "  --key NAME      tap this key before recording, by its X name: Up, Down, Left,\n"
-           "                  Right, a, F1, ...; may be given more than once\n"
-           "  --wireframe     choose \"Drotvazas/kitoltott mod valtasa\" in the pop-up menu\n"
-           "                  before recording, so the scene is drawn as outlines\n"
-           "  --program PATH  the program to run (default: the one built beside this tool)\n"
-           "  --help          show this text\n"
-           "  -- OPTIONS      everything after -- goes to the program, e.g. -geometry 400x300\n";
+    const CaptureOptions defaults;
+    const auto period = driver::FRAME_PERIOD.count();
+    const auto& toggle = driver::menuEntry(driver::MenuEntry::ToggleFill);
+    std::ostringstream text;
+    text << "usage: glut-alap-capture [options] [-- program options]\n"
+         << "\n"
+         << "Starts the program on a private virtual X server (Xvfb), optionally sends\n"
+         << "input, then records the frames it draws, one per animation step (" << period
+         << " ms),\n"
+         << "as PNG files and an animated GIF.\n"
+         << "\n"
+         << "  --frames N      frames to record (default " << defaults.frames << ", that is "
+         << static_cast<double>(defaults.frames * period) / 1000.0 << " s)\n"
+         << "  --out DIR       where to write frame-NN.png and animation.gif (default "
+         << defaults.outputDirectory << ")\n"
+         << "  --key NAME      tap this key before recording, by its X name: Up, Down, Left,\n"
+         << "                  Right, a, F1, ...; may be given more than once\n"
+         << "  --wireframe     choose \"" << toggle.label << "\" in the pop-up menu\n"
+         << "                  before recording, so the scene is drawn as outlines\n"
+         << "  --program PATH  the program to run (default: the one built beside this tool)\n"
+         << "  --help          show this text\n"
+         << "  -- OPTIONS      everything after -- goes to the program, e.g. -geometry 400x300\n";
+    return text.str();
 }
 
 }  // namespace capture

@@ -14,7 +14,7 @@ namespace capture {
 struct CaptureOptions {
     std::string program;                        // the executable to start
     std::vector<std::string> programArguments;  // everything after "--": toolkit options
-    int frames = 30;                            // 3 s of the program's 10 frames per second
+    int frames = 30;                            // animation steps, a few seconds
     std::string outputDirectory = "capture";
     std::vector<x11_harness::KeySymbol> keys;  // tapped in order before recording
     bool toggleFill = false;                   // pick the menu's fill/wireframe entry first

@@ -22,7 +22,7 @@ namespace {
 
 using driver::FRAME_PERIOD;
 
-// "3.0 s" for 30 frames of 100 ms.
+// The frames' playing time at one frame per animation step, as "3.0 s".
 std::string playingTime(std::size_t frames) {
     std::ostringstream text;
     text.precision(1);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the Debian package from end to end:
-#   1. builds it (installing what building and checking it needs);
+#   1. builds it with scripts/build-package.sh (which installs what building
+#      and checking it needs);
 #   2. fails on any lintian error or warning, and validates the manual page,
 #      desktop entry and AppStream metainfo it carries;
 #   3. checks that its dependencies name freeglut and the GL libraries;
@@ -26,15 +27,10 @@ fi
 # The window's title, size and placement, and the picture drawn in it.
 e2e_filter='Window.*:*/PictureInWindow.*:*/PictureAfterResize.*:Caption.*'
 
-echo "== Installing what building and checking the package needs"
-scripts/install-deps.sh --log "$build_dir/logs/install-deps.log" build capture test package
-
 echo "== Building the package and the end-to-end tests in $build_dir"
-cmake -S . -B "$build_dir" -G Ninja -DGLUT_ALAP_BUILD_TESTS=ON -DGLUT_ALAP_BUILD_TOOLS=OFF \
-    -DGLUT_ALAP_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target glut-alap e2e_tests
-rm -rf "$build_dir/package"
-cpack --config "$build_dir/CPackConfig.cmake" -B "$build_dir/package"
+# It also installs what building and checking the package needs.
+scripts/build-package.sh "$build_dir"
+cmake --build "$build_dir" --target e2e_tests
 package=$(realpath "$build_dir"/package/glut-alap_*.deb)
 
 echo "== lintian $package"
