@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(CtrlAlt,      KeyReports, testing::ValuesIn(onEachPlatf
 INSTANTIATE_TEST_SUITE_P(AltCtrlShift, KeyReports, testing::ValuesIn(onEachPlatform(KeyCase{XK_a, {ALT_KEY, CTRL_KEY, SHIFT_KEY}, 64, 128, '\x01', SHIFT | CTRL | ALT})), PlatformName());
 // clang-format on
 
-using KeyReportsOfTheSession = OnPlatform;
+using KeyReporting = OnPlatform;
 
-TEST_P(KeyReportsOfTheSession, EscapeDoesNotQuit) {
+TEST_P(KeyReporting, EscapeDoesNotQuit) {
     ProgramSession program(displayOf(GetParam()), sessionOn(GetParam()));
 
     EXPECT_EQ(outputOfKey(program, 10, 20, XK_Escape, {}, GetParam().lineEnd),
@@ -90,7 +90,7 @@ TEST_P(KeyReportsOfTheSession, EscapeDoesNotQuit) {
     EXPECT_NO_THROW(program.waitForFrames(1)) << "the program stopped drawing";
 }
 
-TEST_P(KeyReportsOfTheSession, ReachesAPipeAtOnce) {
+TEST_P(KeyReporting, ReachesAPipeAtOnce) {
     // Through a pipe the C library holds output back until a flush: the
     // line arrives while the program runs only if each report is flushed.
     driver::SessionOptions options = sessionOn(GetParam());
@@ -101,7 +101,7 @@ TEST_P(KeyReportsOfTheSession, ReachesAPipeAtOnce) {
               x11_harness::printable(consoleText(GetParam(), keyReportLine('a', 120, 45))));
 }
 
-TEST_P(KeyReportsOfTheSession, OneLinePerKeyInTypingOrder) {
+TEST_P(KeyReporting, OneLinePerKeyInTypingOrder) {
     ProgramSession program(displayOf(GetParam()), sessionOn(GetParam()));
     program.pointAt(50, 60);
 
@@ -119,7 +119,7 @@ TEST_P(KeyReportsOfTheSession, OneLinePerKeyInTypingOrder) {
 
 // Arrows, function keys and the other special keys turn the view or do
 // nothing, but are never reported: only the marker's line comes.
-TEST_P(KeyReportsOfTheSession, SpecialKeysReportNothing) {
+TEST_P(KeyReporting, SpecialKeysReportNothing) {
     ProgramSession program(displayOf(GetParam()), sessionOn(GetParam()));
     program.pointAt(30, 40);
 
@@ -131,7 +131,7 @@ TEST_P(KeyReportsOfTheSession, SpecialKeysReportNothing) {
     EXPECT_EQ(outputOfKey(program, 30, 40, XK_Insert, {}, GetParam().lineEnd), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, KeyReportsOfTheSession, testing::ValuesIn(suitePlatforms()),
+INSTANTIATE_TEST_SUITE_P(Platforms, KeyReporting, testing::ValuesIn(suitePlatforms()),
                          PlatformName());
 
 }  // namespace

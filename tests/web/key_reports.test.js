@@ -38,7 +38,7 @@ test('KeyReports.IsOneExactLineWithThePointerPositionAndTheModifiersHeld', async
   assert.equal(await program.consoleText(), expected);
 });
 
-test('KeyReports.EscapeDoesNotQuit', async () => {
+test('KeyReporting.EscapeDoesNotQuit', async () => {
   await program.type('Escape');
   await program.waitForConsoleText(FACTS.keyReports.Escape.length);
   // Still running: no exit status, the animation goes on, keys are still reported.
@@ -50,7 +50,7 @@ test('KeyReports.EscapeDoesNotQuit', async () => {
   assert.deepEqual(program.errors, []);
 });
 
-test('KeyReports.SpecialKeysReportNothing', async () => {
+test('KeyReporting.SpecialKeysReportNothing', async () => {
   for (const key of [...ARROW_KEYS, ...OTHER_SPECIAL_KEYS]) await program.type(key);
   await program.syncWithProgram();
   assert.equal(await program.consoleText(), FACTS.keyReports.a, 'only the last key, a, was to be reported');

@@ -93,7 +93,7 @@ function pixelCount(image) {
   return image.width * image.height;
 }
 
-test('Picture.CaptionIsWhiteInTheFirstFrameAndRedInTheNext', async () => {
+test('PictureCaption.IsWhiteInTheFirstFrameAndRedInTheNext', async () => {
   const program = await browser.openProgram({geometry: '300x300', heldTimers: true});
   const caption = (image) => ({
     white: countColour(image, 'body', 0, BELOW_CAPTION),

@@ -47,7 +47,7 @@ function assertFaceArea(count, width, height, what) {
       `${what}: ${count} pixels, ${w} x ${h} expected`);
 }
 
-test('ViewRotation.ArrowKeysTurnTheSceneAsTheViewAnglesPredict', async (t) => {
+test('ViewRotation.ShowsTheSceneAsTheViewAnglesPredict', async (t) => {
   await t.test('a quarter turn down shows the trunk end-on instead of upright', async () => {
     const program = await openProgram();
     const upright = colourArea(await program.picture(), 'trunk').count;
