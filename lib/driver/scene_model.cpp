@@ -8,12 +8,7 @@
 namespace driver {
 namespace {
 
-// A point in the scene (x right, y up, z towards the viewer).
-struct Point {
-    double x;
-    double y;
-    double z;
-};
+using Point = ScenePoint;
 
 // glRotatef about X by `angleDeg`.
 Point turnedAboutX(const Point& p, double angleDeg) {
@@ -131,6 +126,10 @@ SceneBox SceneView::visibleBox() const {
 ViewAngles viewAfterArrows(int upMinusDown, int rightMinusLeft) {
     // Up lowers the angle about X; Right raises the angle about Y.
     return {wrappedAngle(-upMinusDown), wrappedAngle(rightMinusLeft)};
+}
+
+ScenePoint viewedPoint(const ScenePoint& point, const ViewAngles& view) {
+    return viewed({point}, view).front();
 }
 
 SceneBox trunkOutline(const ViewAngles& view) {

@@ -65,6 +65,16 @@ struct ViewAngles {
     double angleY = 0.0;
 };
 
+// A point in the scene (x right, y up, z towards the viewer).
+struct ScenePoint {
+    double x;
+    double y;
+    double z;
+};
+
+// Where a view puts a point of the scene: its x and y are where it shows.
+ScenePoint viewedPoint(const ScenePoint& point, const ViewAngles& view);
+
 // The view after `upMinusDown` net presses of Up (negative: Down) and
 // `rightMinusLeft` net presses of Right, wrapped to [0, 360).
 ViewAngles viewAfterArrows(int upMinusDown, int rightMinusLeft);

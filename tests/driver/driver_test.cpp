@@ -89,6 +89,35 @@ TEST(SceneModel, UprightFigureBehindTheTrunkShowsItsBroadFace) {
     EXPECT_NEAR(side.cone->right, -0.5, 1e-9);
 }
 
+// Worked out by hand: the figure's centre starts at (0, 10, -4.5), behind
+// the trunk. Right turns it to the left of the trunk, Left to the right;
+// Down lifts it (its far side rises), Up lowers it.
+TEST(SceneModel, FigureTurnsWithTheViewTheWayEachArrowSays) {
+    const FigurePose start = poseAfter(0);
+    const double r45 = std::sqrt(0.5);
+    struct Turn {
+        const char* arrow;
+        ViewAngles view;
+        double centreX;
+        double centreY;
+    };
+    const Turn turns[] = {
+        {"Right", viewAfterArrows(0, 9), -4.5 * r45, 10.0},
+        {"Left", viewAfterArrows(0, -9), 4.5 * r45, 10.0},
+        {"Down", viewAfterArrows(-9, 0), 0.0, 10.0 * r45 + 4.5 * r45},
+        {"Up", viewAfterArrows(9, 0), 0.0, 10.0 * r45 - 4.5 * r45},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(std::string("nine presses of ") + turn.arrow);
+        const SceneBox body = bodyOutline(start, turn.view);
+        EXPECT_NEAR((body.left + body.right) / 2, turn.centreX, 1e-9);
+        EXPECT_NEAR((body.bottom + body.top) / 2, turn.centreY, 1e-9);
+        const ScenePoint centre = viewedPoint({0.0, 10.0, -4.5}, turn.view);
+        EXPECT_NEAR(centre.x, turn.centreX, 1e-9);
+        EXPECT_NEAR(centre.y, turn.centreY, 1e-9);
+    }
+}
+
 TEST(SceneView, ShorterAxisShowsFiftyUnitsCentred) {
     const SceneView wide(600, 300);
     EXPECT_DOUBLE_EQ(wide.pixelsPerUnit(), 6.0);

@@ -13,6 +13,7 @@
 #include "key_reports.h"
 #include "platform.h"
 #include "scene_expectations.h"
+#include "x_compositing.h"
 
 namespace e2e {
 namespace {
@@ -50,10 +51,12 @@ driver::SessionOptions menuSession(const Platform& platform, const driver::HeldC
 
 using Menu = OnPlatform;
 
-// The program's clock is held: no animation step redraws the window, so
-// each switch must bring its own frame.
+// The program's clock is held, so no animation step redraws the window, and
+// the screen is composited, so the closing menu uncovers nothing that the
+// program would have to draw again: each switch must bring its own frame.
 TEST_P(Menu, ClickFirstEntrySwitchesToWireframeAndBackWritingOneLineEachTime) {
     const driver::HeldClock clock;
+    const x11_harness::AutomaticCompositing compositing(displayOf(GetParam()).x());
     ProgramSession program(displayOf(GetParam()), menuSession(GetParam(), clock));
     program.pointAt(MENU_POINTER_X, MENU_POINTER_Y);
     expectDrawnAs(DrawingMode::Filled, program.capture());

@@ -236,6 +236,82 @@ TEST_P(PictureCaption, IsWhiteInTheFirstFrameAndRedInTheNext) {
         << "white in the caption";
 }
 
+// 16 pixels per unit: the trunk is 16 pixels wide, and the two bottom edges
+// of a trunk tipped by 45 degrees lie 11 pixels apart.
+constexpr int WIREFRAME_WINDOW_SIZE = 800;
+// An edge drawn as a line may fall a pixel or two either way of its place.
+constexpr int LINE_SLACK_PX = 2;
+
+// The pixel row and columns of a scene box's edges.
+int rowOf(const SceneView& view, double sceneY) {
+    return static_cast<int>(std::lround(view.rowOf(sceneY)));
+}
+int columnOf(const SceneView& view, double sceneX) {
+    return static_cast<int>(std::lround(view.columnOf(sceneX)));
+}
+
+// Rows, from `top` to `bottom`, with no green within the slack of `column`.
+std::vector<int> rowsWithoutLineAt(const x11_harness::RgbImage& image, int column, int top,
+                                   int bottom) {
+    std::vector<int> missing;
+    for (int row = top; row <= bottom; ++row) {
+        const Rect near{column - LINE_SLACK_PX, row, 2 * LINE_SLACK_PX + 1, 1};
+        if (countNear(image, TRUNK_GREEN, COLOUR_TOLERANCE, near) == 0) {
+            missing.push_back(row);
+        }
+    }
+    return missing;
+}
+
+// Green pixels in the middle third of the trunk's width, on the rows around `sceneY`.
+int greenAcrossTheMiddle(const x11_harness::RgbImage& image, const SceneView& view, double sceneY) {
+    const int left = columnOf(view, -TRUNK_HALF_WIDTH / 3);
+    const int right = columnOf(view, TRUNK_HALF_WIDTH / 3);
+    const int row = rowOf(view, sceneY);
+    const Rect band{left, row - 1, right - left, 3};
+    return countNear(image, TRUNK_GREEN, COLOUR_TOLERANCE, band);
+}
+
+using PictureWireframe = OnPlatform;
+
+// Tipped 45 degrees towards the viewer (nine presses of Down), the trunk
+// turns its front face and its top to the viewer, and its back and bottom
+// away. As outlines, the faces turned to the viewer are drawn in unbroken
+// lines and the others not at all: back faces stay culled. The sides are
+// looked at below the figure, which stays at its start with the clock held.
+TEST_P(PictureWireframe, DrawsUnbrokenOutlinesOfTheFacesTurnedToTheViewerOnly) {
+    const HeldClock clock;
+    ProgramSession program(
+        displayOf(GetParam()),
+        sessionOn(GetParam(), clock,
+                  {"-geometry", geometryAtCorner(WIREFRAME_WINDOW_SIZE, WIREFRAME_WINDOW_SIZE)}));
+    program.chooseFromMenu(MenuEntry::ToggleFill);
+    program.typeRepeatedly(XK_Down, 9);
+    const x11_harness::RgbImage picture = program.pictureAfterPendingInput();
+
+    const SceneView view(WIREFRAME_WINDOW_SIZE, WIREFRAME_WINDOW_SIZE);
+    const ViewAngles tipped = viewAfterArrows(-9, 0);
+    const double frontBottomEdge = viewedPoint({0, -TRUNK_HALF_HEIGHT, TRUNK_HALF_WIDTH}, tipped).y;
+    const double backBottomEdge = viewedPoint({0, -TRUNK_HALF_HEIGHT, -TRUNK_HALF_WIDTH}, tipped).y;
+    const double belowFigure = bodyOutline(poseAfter(0), tipped).bottom;
+
+    const int top = rowOf(view, belowFigure) + LINE_SLACK_PX;
+    const int bottom = rowOf(view, frontBottomEdge) - LINE_SLACK_PX;
+    for (const double side : {-TRUNK_HALF_WIDTH, TRUNK_HALF_WIDTH}) {
+        const auto missing = rowsWithoutLineAt(picture, columnOf(view, side), top, bottom);
+        EXPECT_TRUE(missing.empty())
+            << "the side at x = " << side << " is broken: " << missing.size() << " of "
+            << bottom - top + 1 << " rows without it, the first " << missing.front();
+    }
+    EXPECT_GT(greenAcrossTheMiddle(picture, view, frontBottomEdge), 0)
+        << "no line along the front face's bottom edge";
+    EXPECT_EQ(greenAcrossTheMiddle(picture, view, backBottomEdge), 0)
+        << "the bottom face, turned away, is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, PictureWireframe, testing::ValuesIn(suitePlatforms()),
+                         PlatformName());
+
 INSTANTIATE_TEST_SUITE_P(Platforms, PictureCaption, testing::ValuesIn(suitePlatforms()),
                          PlatformName());
 

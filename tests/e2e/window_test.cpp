@@ -10,6 +10,7 @@
 
 #include "platform.h"
 #include "window_checks.h"
+#include "x_visual.h"
 
 namespace e2e {
 namespace {
@@ -44,6 +45,19 @@ TEST_P(Window, TakesSizeAndPositionFromTheGeometryOption) {
         EXPECT_EQ(outer.x, 35);
         EXPECT_EQ(outer.y, 45);
     }
+}
+
+// What the program asks the toolkit for, as the X server made it: the GL
+// draws into an RGBA, double-buffered visual with a depth buffer.
+TEST_P(Window, HasAnRgbaDoubleBufferedVisualWithADepthBuffer) {
+    ProgramSession program(displayOf(GetParam()), sessionOn(GetParam()));
+
+    const auto visual = x11_harness::glVisualOf(program.x(), program.window());
+    SCOPED_TRACE(x11_harness::describe(visual));
+    EXPECT_TRUE(visual.supportsGl);
+    EXPECT_TRUE(visual.rgba);
+    EXPECT_TRUE(visual.doubleBuffered);
+    EXPECT_GT(visual.depthBits, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, Window, testing::ValuesIn(suitePlatforms()), PlatformName());
