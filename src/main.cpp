@@ -15,9 +15,7 @@ namespace {
 
 // The toolkit has read -geometry; ask again where the window it would ask
 // for is unsound (see window_size.h). A window placed by its right or
-// bottom edge is moved with its new size, so that edge stays put; the
-// toolkit drops a position that then falls off the screen's top or left,
-// and places that window as it places any other.
+// bottom edge is moved with its new size, so that edge stays put.
 void requestSoundWindow(const GeometryRequest& geometry) {
     const WindowSize requested{glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT)};
     const WindowSize sound = startupWindowSize(requested, geometry);

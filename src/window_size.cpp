@@ -115,10 +115,10 @@ WindowPosition positionKeepingPlacedEdges(WindowPosition toolkit, WindowSize too
                                           WindowSize size, const GeometryRequest& geometry) {
     WindowPosition position = toolkit;
     if (geometry.rightEdgePlaced) {
-        position.x = startKeepingEnd(toolkit.x, toolkitSize.width, size.width);
+        position.x = std::max(0, startKeepingEnd(toolkit.x, toolkitSize.width, size.width));
     }
     if (geometry.bottomEdgePlaced) {
-        position.y = startKeepingEnd(toolkit.y, toolkitSize.height, size.height);
+        position.y = std::max(0, startKeepingEnd(toolkit.y, toolkitSize.height, size.height));
     }
     return position;
 }

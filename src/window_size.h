@@ -62,7 +62,10 @@ GeometryRequest readGeometry(const char* value);
 WindowSize startupWindowSize(WindowSize toolkit, const GeometryRequest& geometry);
 
 // Where the window goes once its size changes from `toolkitSize` to `size`:
-// the edges -geometry placed stay where the toolkit put them.
+// the edges -geometry placed stay where the toolkit put them. A window then
+// wider or taller than the screen starts at the screen's left or top edge
+// instead: glutInitWindowPosition takes no negative position (it would drop
+// the other coordinate as well).
 WindowPosition positionKeepingPlacedEdges(WindowPosition toolkit, WindowSize toolkitSize,
                                           WindowSize size, const GeometryRequest& geometry);
 

@@ -216,7 +216,7 @@ const WindowCase WINDOWS[] = {
      {400, 200}, {SCREEN_WIDTH - 400, SCREEN_HEIGHT - 200}, {}, {}},
     {"BottomRightOversized", {"-geometry", "40000x300-0-0"},
      {40000, 300}, {SCREEN_WIDTH - 40000, SCREEN_HEIGHT - 300},
-     WindowSize{MAX, 300}, WindowPosition{SCREEN_WIDTH - MAX, SCREEN_HEIGHT - 300}},
+     WindowSize{MAX, 300}, WindowPosition{0, SCREEN_HEIGHT - 300}},
     // Which -geometry counts.
     {"LastGeometryCounts", {"-geometry", "640x480", "-geometry", "+5+5"},
      {0, 0}, {5, 5}, DEFAULT_SIZE, {}},

@@ -219,7 +219,8 @@ struct PlacementCase {
 
 // On a 1280 x 1024 screen the toolkit puts the left edge of a window placed
 // with "-0" at 1280 - width, and the top edge of one placed with "-0" at
-// 1024 - height; "-10" is 10 further left or up.
+// 1024 - height; "-10" is 10 further left or up. A window wider than the
+// screen starts at its left edge: the toolkit takes no negative position.
 // clang-format off
 const PlacementCase PLACEMENTS[] = {
     // name                         geometry  toolkit's      its size  new size    expected
@@ -231,7 +232,7 @@ const PlacementCase PLACEMENTS[] = {
     {"LeftAndTopEdgesStay",         "+10+20", {10, 20},      {0, 0},    {300, 300}, {10, 20}},
     {"CappedSize",                  "40000x300-0-0",
                                               {-38720, 724}, {40000, 300},
-                                                                   {MAX, 300}, {1280 - MAX, 724}},
+                                                                   {MAX, 300}, {0, 724}},
     // 4294967295 read as -1: the toolkit's left edge lies one past the screen.
     {"SizeReadAsMinusOne",          "4294967295x4294967295-0-0",
                                               {1281, 1025},  {-1, -1},  {300, 300}, {980, 724}},
