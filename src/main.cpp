@@ -9,16 +9,24 @@
 #include "input.h"
 #include "menu.h"
 #include "renderer.h"
+#include "window_size.h"
 
 namespace {
 
-// A -geometry size beyond what the GL can draw would crash the driver at the
-// first frame. Only then is a window size requested: the largest that works.
-void limitRequestedWindowSize() {
+// The toolkit has read -geometry; ask again where the window it would ask
+// for is unsound (see window_size.h). A window placed by its right or
+// bottom edge is moved with its new size, so that edge stays put.
+void requestSoundWindow(const GeometryRequest& geometry) {
     const WindowSize requested{glutGet(GLUT_INIT_WINDOW_WIDTH), glutGet(GLUT_INIT_WINDOW_HEIGHT)};
-    const WindowSize drawable = drawableWindowSize(requested);
-    if (drawable.width != requested.width || drawable.height != requested.height) {
-        glutInitWindowSize(drawable.width, drawable.height);
+    const WindowSize sound = startupWindowSize(requested, geometry);
+    if (sound.width == requested.width && sound.height == requested.height) {
+        return;
+    }
+    glutInitWindowSize(sound.width, sound.height);
+    if (geometry.rightEdgePlaced || geometry.bottomEdgePlaced) {
+        const WindowPosition placed{glutGet(GLUT_INIT_WINDOW_X), glutGet(GLUT_INIT_WINDOW_Y)};
+        const WindowPosition moved = positionKeepingPlacedEdges(placed, requested, sound, geometry);
+        glutInitWindowPosition(moved.x, moved.y);
     }
 }
 
@@ -27,10 +35,13 @@ void limitRequestedWindowSize() {
 int main(int argc, char** argv) {
     guardConsole();  // before the toolkit opens its display connection
 
+    // Read before the toolkit takes its options out of argv: afterwards no
+    // answer of the toolkit tells a size -geometry left out from one it gave.
+    const GeometryRequest geometry = readGeometry(lastGeometryValue(argc, argv));
     // The whole command line goes to the toolkit, which takes its own options
     // (-geometry, -display, ...); the program has none of its own.
     glutInit(&argc, argv);
-    limitRequestedWindowSize();
+    requestSoundWindow(geometry);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("GLUT Alap");  // default size and position, or -geometry
 

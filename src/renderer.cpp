@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "renderer.h"
 
-#include <algorithm>
-
 #include "glut_headers.h"
 #include "scene_state.h"
+#include "window_size.h"
 
 namespace {
 
@@ -44,10 +43,6 @@ void initRenderState() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
-}
-
-WindowSize drawableWindowSize(WindowSize size) {
-    return {std::min(size.width, MAX_WINDOW_SIDE), std::min(size.height, MAX_WINDOW_SIDE)};
 }
 
 void reshapeView(int width, int height) {

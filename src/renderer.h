@@ -13,22 +13,6 @@
 // [-25, 25] scene units) and the near/far distance of the projection.
 constexpr double ORTHO_HALF_EXTENT = 25.0;
 
-// The largest window side, in pixels, the program lets the GL draw into.
-// Mesa's software renderer supports viewports up to 16384 pixels a side and
-// crashes drawing into a much larger window. A constant, not a GL query:
-// main needs it to cap a -geometry size before any window, and so any GL
-// context to ask, exists.
-constexpr int MAX_WINDOW_SIDE = 16384;
-
-struct WindowSize {
-    int width;
-    int height;
-};
-
-// The size the program lets the GL draw into for a window of `size`: each
-// side capped at MAX_WINDOW_SIDE, anything smaller left as it is.
-WindowSize drawableWindowSize(WindowSize size);
-
 // One-time GL state; needs the window's GL context, so call it after the window exists.
 void initRenderState();
 

@@ -3,7 +3,11 @@
 // signatures of the system headers, recording into stand_in::gl.
 #include "gl_stand_in.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <initializer_list>
 
 namespace stand_in {
@@ -89,6 +93,22 @@ Matrix rotation(double degrees, double x, double y, double z) {
             t * x * z + s * y, t * y * z - s * x, t * z * z + c,     0.0,
             0.0,               0.0,               0.0,               1.0};
     // clang-format on
+}
+
+// As freeglut does, glutInit takes the options it knows out of argv:
+// -display and -geometry with their values, and the flags.
+void takeOutToolkitOptions(int* pargc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < *pargc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-display" || argument == "-geometry") {
+            ++i;
+        } else if (argument != "-direct" && argument != "-indirect" && argument != "-iconic" &&
+                   argument != "-gldebug" && argument != "-sync") {
+            argv[kept++] = argv[i];
+        }
+    }
+    *pargc = kept;
 }
 
 void recordPrimitive(const char* name, std::initializer_list<double> args) {
@@ -197,8 +217,17 @@ void glRasterPos2f(GLfloat x, GLfloat y) {
 
 void glutInit(int* pargc, char** argv) {
     record("glutInit", {static_cast<double>(*pargc)});
-    gl.initArgc = pargc;
+    gl.initArgc = *pargc;
     gl.initArgv = argv;
+    gl.initArgvEntries.assign(argv, argv + *pargc + 1);
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        gl.standardDescriptorsOpenAtInit.at(static_cast<std::size_t>(descriptor)) =
+            fcntl(descriptor, F_GETFD) != -1;
+    }
+    struct sigaction brokenPipe {};
+    sigaction(SIGPIPE, nullptr, &brokenPipe);
+    gl.brokenPipeIgnoredAtInit = brokenPipe.sa_handler == SIG_IGN;
+    stand_in::takeOutToolkitOptions(pargc, argv);
 }
 
 void glutInitDisplayMode(unsigned int displayMode) {
@@ -212,6 +241,10 @@ int glutGet(GLenum query) {
             return gl.initWindowWidth;
         case GLUT_INIT_WINDOW_HEIGHT:
             return gl.initWindowHeight;
+        case GLUT_INIT_WINDOW_X:
+            return gl.initWindowX;
+        case GLUT_INIT_WINDOW_Y:
+            return gl.initWindowY;
         default:
             return 0;
     }
@@ -219,6 +252,10 @@ int glutGet(GLenum query) {
 
 void glutInitWindowSize(int width, int height) {
     record("glutInitWindowSize", {static_cast<double>(width), static_cast<double>(height)});
+}
+
+void glutInitWindowPosition(int x, int y) {
+    record("glutInitWindowPosition", {static_cast<double>(x), static_cast<double>(y)});
 }
 
 int glutCreateWindow(const char* title) {

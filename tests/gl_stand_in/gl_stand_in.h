@@ -94,15 +94,26 @@ struct StandIn {
     void (*reshapeCallback)(int, int) = nullptr;
     void (*keyboardCallback)(unsigned char, int, int) = nullptr;
     void (*specialCallback)(int, int, int) = nullptr;
-    int* initArgc = nullptr;
+    // What glutInit was given: argc's value, argv, and argv's entries then
+    // (argv[argc] among them).
+    int initArgc = -1;
     char** initArgv = nullptr;
+    std::vector<const char*> initArgvEntries;
+    // Whether standard input, output and error were open, and SIGPIPE
+    // ignored, when glutInit was called: the toolkit's display connection
+    // must not take a standard descriptor's number.
+    std::array<bool, 3> standardDescriptorsOpenAtInit{};
+    bool brokenPipeIgnoredAtInit = false;
 
     // What glutGetModifiers answers; a test sets it.
     int modifiers = 0;
-    // What glutGet answers for the requested window size: freeglut's default,
-    // or what -geometry asked for.
+    // What glutGet answers for the requested window size and position once
+    // glutInit has read the command line: freeglut's defaults (-1 for no
+    // position), or what it made of -geometry.
     int initWindowWidth = 300;
     int initWindowHeight = 300;
+    int initWindowX = -1;
+    int initWindowY = -1;
 
     const Matrix& modelView() const { return modelViewStack.back(); }
     const Matrix& projection() const { return projectionStack.back(); }

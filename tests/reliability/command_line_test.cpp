@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Catches a program that dies by a signal, hangs, or ends silently or with a wrong status on a bad
 // command line: no display, malformed toolkit options, unknown options, a very long argument list,
-// sizes beyond the renderer.
+// -geometry sizes that are missing, not positive or beyond the renderer; and pins how an -iconic
+// window under a window manager waits until it is shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "key_strokes.h"
+#include "managed_window.h"
 #include "program_session.h"
 #include "reliability_checks.h"
 #include "x_capture.h"
@@ -57,9 +59,6 @@ const RefusedCase REFUSED[] = {
                                    {"-display", std::string(100000, 'x')},  nullptr, "failed to open display 'xxxx"},
     {"DisplayOptionWithoutValue",  {"-display"},                            nullptr, "-display parameter must be followed"},
     {"GeometryOptionWithoutValue", {"-geometry"},                           nullptr, "-geometry parameter must be followed"},
-    {"GeometryNotANumber",         {"-geometry", "abc"},                    nullptr, "BadValue"},
-    {"GeometryZeroSize",           {"-geometry", "0x0"},                    nullptr, "BadValue"},
-    {"GeometryNegativeSize",       {"-geometry", "-5x-5"},                  nullptr, "BadValue"},
     {"DirectAndIndirect",          {"-direct", "-indirect"},                nullptr, "-direct and -indirect"},
 };
 // clang-format on
@@ -116,14 +115,25 @@ std::vector<std::string> longArgumentList() {
     return arguments;
 }
 
+// clang-format off
 const AcceptedCase ACCEPTED[] = {
-    {"UnknownOptions", {"--no-such-option", "-bogus", "value"}},
+    {"UnknownOptions",           {"--no-such-option", "-bogus", "value"}},
     {"TwentyThousandArgumentsAndOneOfOneHundredKilobytes", longArgumentList()},
-    {"PositionBeyondAnyScreen", {"-geometry", "300x300+99999999999+99999999999"}},
+    {"PositionBeyondAnyScreen",  {"-geometry", "300x300+99999999999+99999999999"}},
+    // No size, or none a window can have: the toolkit's default size.
+    {"GeometryPositionOnly",     {"-geometry", "+100+100"}},
+    {"GeometryAtBottomRight",    {"-geometry", "-0-0"}},
+    {"GeometryHeightOnly",       {"-geometry", "x100"}},
+    {"GeometryNotANumber",       {"-geometry", "abc"}},
+    {"GeometryZeroSize",         {"-geometry", "0x0"}},
+    {"GeometryNegativeSize",     {"-geometry", "-5x-5"}},
+    {"SizeReadAsMinusOne",       {"-geometry", "4294967295x4294967295"}},
+    {"SizeThatWrapsRound",       {"-geometry", "3000000000x300"}},
     // Wider and taller than the software renderer can draw.
-    {"SizeBeyondTheRenderer", {"-geometry", "40000x40000"}, true},
-    {"SizeBeyondAnyNumber", {"-geometry", "99999999999x99999999999"}, true},
+    {"SizeBeyondTheRenderer",    {"-geometry", "40000x40000"}, true},
+    {"SizeBeyondAnyNumber",      {"-geometry", "99999999999x99999999999"}, true},
 };
+// clang-format on
 
 class AcceptedCommandLine : public testing::TestWithParam<AcceptedCase> {};
 
@@ -167,6 +177,40 @@ TEST_P(AcceptedCommandLine, ProgramRunsAndEndsWhenClosed) {
 
 INSTANTIATE_TEST_SUITE_P(Accepted, AcceptedCommandLine, testing::ValuesIn(ACCEPTED),
                          nameOfAccepted);
+
+// A limit of freeglut 3.4, pinned: glutCreateWindow waits until the new
+// window is mapped. A window manager keeps an -iconic window unmapped until
+// the user shows it, and until then the program draws nothing and leaves
+// the window manager's close unread. This fails on the day freeglut stops
+// waiting, when the README's note on -iconic should go.
+TEST(IconicUnderAWindowManager, IgnoresTheCloseUntilShownThenEndsWithStatusZero) {
+    auto& display = sharedDisplay(driver::WindowManager::Openbox);
+    display.waitUntilNoWindowsLeft();
+    auto& x = display.x();
+    x11_harness::ProcessOptions options;
+    options.environment = display.clientEnvironment();
+    options.arguments = {driver::programPath(), "-iconic"};
+    x11_harness::ChildProcess program(options);
+    const auto bounds = driver::timeoutsFor();
+
+    const auto window = x11_harness::waitFor(
+        "the program's window, managed", bounds.start,
+        [&] { return managedWindowOf(x, program.pid()); },
+        [&](x11_harness::WindowId found) { return found != 0 || !program.isRunning(); },
+        [](x11_harness::WindowId) { return std::string("no window"); });
+    ASSERT_NE(window, 0u) << "the program ended: " << program.exitStatus()->describe();
+    ASSERT_TRUE(isIconic(x, window));
+
+    x11_harness::requestCloseThroughWindowManager(x, window);
+    // Within the bound a shown window has to end in after the close.
+    EXPECT_THROW(program.waitForExit(bounds.exit), x11_harness::TimeoutError)
+        << "the program ended while iconic: freeglut no longer waits for its window to be shown";
+
+    showWindow(x, window);
+    const auto status = program.waitForExit(bounds.exit);
+    EXPECT_TRUE(status.isSuccess())
+        << status.describe() << "; error output: " << x11_harness::printable(program.errorOutput());
+}
 
 }  // namespace
 }  // namespace reliability

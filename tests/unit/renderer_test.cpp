@@ -80,33 +80,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ReshapeTest, ::testing::ValuesIn(RESHAPES), RowN
 
 using ProjectionTest = HandlerTest;
 
-struct SizeCase {
-    std::string name;
-    WindowSize requested;
-    WindowSize drawable;
-};
-
-const SizeCase SIZES[] = {
-    {"ToolkitDefault", {300, 300}, {300, 300}},
-    {"LargestDrawable", {16384, 16384}, {16384, 16384}},
-    {"OnePixelTooWide", {16385, 300}, {16384, 300}},
-    {"TooTall", {200, 99999}, {200, 16384}},
-    {"BothTooLarge", {40000, 40000}, {16384, 16384}},
-    {"LargestInt", {2147483647, 1}, {16384, 1}},
-    {"OnePixel", {1, 1}, {1, 1}},
-};
-
-class DrawableSizeTest : public ::testing::TestWithParam<SizeCase> {};
-
-TEST_P(DrawableSizeTest, CapsEachSideAtTheLargestTheGlCanDraw) {
-    const SizeCase& c = GetParam();
-    const WindowSize drawable = drawableWindowSize(c.requested);
-    EXPECT_EQ(drawable.width, c.drawable.width);
-    EXPECT_EQ(drawable.height, c.drawable.height);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, DrawableSizeTest, ::testing::ValuesIn(SIZES), RowName());
-
 TEST_F(ProjectionTest, WindowTooLargeToDrawIsAskedBackToTheLargestDrawableSize) {
     reshapeView(40000, 300);
     const stand_in::Call* resize = gl.findCall("glutReshapeWindow");
