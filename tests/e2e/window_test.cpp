@@ -19,6 +19,28 @@ using driver::ProgramSession;
 
 using Window = OnPlatform;
 
+// The window's corner as -geometry places it: that of its outermost frame
+// (the window itself where nothing frames it), or, for the Windows build,
+// that of the frame Windows would draw.
+void expectCornerAt(const ProgramSession& program, const Platform& platform, int x, int y) {
+    const auto geometry = program.geometry();
+    if (const auto inset = platform.windowsFrameInset) {
+        EXPECT_EQ(geometry.x, x + inset->left);
+        EXPECT_EQ(geometry.y, y + inset->top);
+    } else {
+        const auto outer = x11_harness::windowGeometry(
+            program.x(), x11_harness::topLevelWindowOf(program.x(), program.window()));
+        EXPECT_EQ(outer.x, x);
+        EXPECT_EQ(outer.y, y);
+    }
+}
+
+void expectDefaultSize(const ProgramSession& program) {
+    const auto geometry = program.geometry();
+    EXPECT_EQ(geometry.width, driver::TOOLKIT_DEFAULT_SIDE);
+    EXPECT_EQ(geometry.height, driver::TOOLKIT_DEFAULT_SIDE);
+}
+
 TEST_P(Window, IsTitledGlutAlapWithTheToolkitsDefaultSize) {
     const driver::SessionOptions options = sessionOn(GetParam());
     std::vector<std::string> command = options.wrapper;
@@ -26,9 +48,6 @@ TEST_P(Window, IsTitledGlutAlapWithTheToolkitsDefaultSize) {
     expectOneTitledWindowOfDefaultSize(displayOf(GetParam()), command, options.environment);
 }
 
-// The position is that of the window's outermost frame (under a window
-// manager, the corner where the user's window starts on the screen), or,
-// for the Windows build, of the frame Windows would draw.
 TEST_P(Window, TakesSizeAndPositionFromTheGeometryOption) {
     ProgramSession program(displayOf(GetParam()),
                            sessionOn(GetParam(), {"-geometry", "420x260+35+45"}));
@@ -36,15 +55,42 @@ TEST_P(Window, TakesSizeAndPositionFromTheGeometryOption) {
     const auto geometry = program.geometry();
     EXPECT_EQ(geometry.width, 420);
     EXPECT_EQ(geometry.height, 260);
-    if (const auto inset = GetParam().windowsFrameInset) {
-        EXPECT_EQ(geometry.x, 35 + inset->left);
-        EXPECT_EQ(geometry.y, 45 + inset->top);
-    } else {
-        const auto outer = x11_harness::windowGeometry(
-            program.x(), x11_harness::topLevelWindowOf(program.x(), program.window()));
-        EXPECT_EQ(outer.x, 35);
-        EXPECT_EQ(outer.y, 45);
-    }
+    expectCornerAt(program, GetParam(), 35, 45);
+}
+
+// X's syntax lets -geometry give a position alone; the toolkit then has no
+// size, and the program asks for its default one.
+TEST_P(Window, PositionWithoutASizeGetsTheDefaultSizeThere) {
+    ProgramSession program(displayOf(GetParam()), sessionOn(GetParam(), {"-geometry", "+100+100"}));
+
+    expectDefaultSize(program);
+    expectCornerAt(program, GetParam(), 100, 100);
+}
+
+// Where a window manager frames the window, the frame's decorations add to
+// its size, and the toolkit sets no gravity that would keep them on the
+// screen: the window may end up to a title bar's height past the corner.
+constexpr int FRAME_ALLOWANCE_PX = 30;
+
+TEST_P(Window, MinusZeroMinusZeroPutsTheDefaultSizeInTheBottomRightCorner) {
+    ProgramSession program(displayOf(GetParam()), sessionOn(GetParam(), {"-geometry", "-0-0"}));
+
+    expectDefaultSize(program);
+    const auto screen = x11_harness::windowGeometry(program.x(), program.x().root());
+    const auto geometry = program.geometry();
+    EXPECT_NEAR(geometry.x + geometry.width, screen.width, FRAME_ALLOWANCE_PX);
+    EXPECT_NEAR(geometry.y + geometry.height, screen.height, FRAME_ALLOWANCE_PX);
+}
+
+// 2^32 - 1 reads back from the toolkit as -1: not a size at all. Asked for as
+// it is, the X server made a 65535-pixel window and Mesa crashed drawing it.
+TEST_P(Window, SizeThatWrapsToMinusOneGetsTheDefaultSizeAndDraws) {
+    ProgramSession program(displayOf(GetParam()),
+                           sessionOn(GetParam(), {"-geometry", "4294967295x4294967295"}));
+
+    expectDefaultSize(program);
+    EXPECT_NO_THROW(program.waitForFrames(2)) << "the program stopped drawing";
+    EXPECT_TRUE(program.process().isRunning());
 }
 
 // What the program asks the toolkit for, as the X server made it: the GL

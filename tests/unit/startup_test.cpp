@@ -159,8 +159,10 @@ TEST_F(StartupTest, SceneIsInItsInitialStateWhenTheLoopStarts) {
 
 // ---- The window asked for, whatever -geometry said ----
 
-constexpr int DEFAULT = DEFAULT_WINDOW_SIDE;
-constexpr int MAX = MAX_WINDOW_SIDE;
+// The sides as the driver states them: a wrong default or cap in the
+// program fails here.
+constexpr int DEFAULT = driver::TOOLKIT_DEFAULT_SIDE;
+constexpr int MAX = driver::MAX_WINDOW_SIDE;
 constexpr WindowSize DEFAULT_SIZE{DEFAULT, DEFAULT};
 // The screen the toolkit found: it puts the left edge of a window placed
 // with "-0" at SCREEN_WIDTH - width, the top edge of one placed with "-0"

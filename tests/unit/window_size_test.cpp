@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "program_facts.h"
 #include "test_support.h"
 #include "window_size.h"
 
@@ -16,8 +17,10 @@
 
 namespace {
 
-constexpr int DEFAULT = DEFAULT_WINDOW_SIDE;
-constexpr int MAX = MAX_WINDOW_SIDE;
+// The sides as the driver states them: a wrong default or cap in the
+// program fails here.
+constexpr int DEFAULT = driver::TOOLKIT_DEFAULT_SIDE;
+constexpr int MAX = driver::MAX_WINDOW_SIDE;
 
 // ---- Which -geometry counts ----
 
