@@ -25,7 +25,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 # The window's title, size and placement, and the picture drawn in it.
-e2e_filter='Window.*:*/PictureInWindow.*:*/PictureAfterResize.*:Caption.*'
+e2e_filter='*/Window.*:*/PictureInWindow.*:*/PictureAfterResize.*:*/PictureCaption.*'
 
 echo "== Building the package and the end-to-end tests in $build_dir"
 # It also installs what building and checking the package needs.
