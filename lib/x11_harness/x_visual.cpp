@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "x_windows.h"
+
 namespace x11_harness {
 namespace {
 
@@ -37,20 +39,6 @@ GlVisual visualOfWindowItself(XConnection& x, WindowId window) {
         XFree(info);
     }
     return visual;
-}
-
-std::vector<WindowId> childrenOf(XConnection& x, WindowId parent) {
-    Window root = 0;
-    Window grandparent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    std::vector<WindowId> found;
-    if (XQueryTree(x.display(), parent, &root, &grandparent, &children, &count) != 0 &&
-        children != nullptr) {
-        found.assign(children, children + count);
-        XFree(children);
-    }
-    return found;
 }
 
 }  // namespace

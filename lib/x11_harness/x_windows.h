@@ -27,6 +27,8 @@ std::string describe(const WindowGeometry& geometry);
 
 // The children of the root window, bottom to top.
 std::vector<WindowId> topLevelWindows(XConnection& x);
+// The children of any window, bottom to top; none if it has gone.
+std::vector<WindowId> childrenOf(XConnection& x, WindowId parent);
 
 // The application windows on screen: the viewable ordinary top-level
 // windows, or, under a window manager, the windows it manages, but for its
@@ -103,6 +105,18 @@ WindowId mapOwnWindow(XConnection& x, const std::string& title);
 // Unmaps and maps the window again, as a client asks a window manager anew.
 void remapWindow(XConnection& x, WindowId window);
 void destroyWindow(XConnection& x, WindowId window);
+
+// The window of process `pid` that the window manager has taken on (marked
+// with WM_STATE), shown or iconic, inside its frame or not; 0 if there is
+// none yet. The lookups above find viewable windows only; an iconic one is not.
+WindowId managedWindowOf(XConnection& x, pid_t pid);
+
+// Whether the window manager keeps the window iconic (WM_STATE).
+bool isIconic(XConnection& x, WindowId window);
+
+// Asks the window manager to show an iconic window and make it the active
+// one, as a click on its entry in a task bar does (_NET_ACTIVE_WINDOW).
+void showWindow(XConnection& x, WindowId window);
 
 // The window that has the keyboard focus now.
 WindowId focusedWindow(XConnection& x);

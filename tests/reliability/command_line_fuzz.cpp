@@ -24,7 +24,6 @@
 
 #include "command_line_generator.h"
 #include "frame_watch.h"
-#include "managed_window.h"
 #include "program_session.h"
 #include "rgb_image.h"
 #include "scene_model.h"
@@ -124,9 +123,9 @@ void seeWindowThrough(XConnection& x, WindowId window, x11_harness::FrameWatch& 
                       LineRun& run) {
     const driver::Timeouts bounds = driver::timeoutsFor();
     try {
-        if (reliability::isIconic(x, window)) {
+        if (x11_harness::isIconic(x, window)) {
             run.iconic = true;
-            reliability::showWindow(x, window);
+            x11_harness::showWindow(x, window);
             x11_harness::waitUntil(
                 "the window shown", bounds.reaction,
                 [&] { return x11_harness::isViewable(x, window) || !program.isRunning(); },
@@ -186,7 +185,7 @@ LineRun runLine(driver::TestDisplay& display, std::vector<std::string> arguments
     const auto deadline = Clock::now() + bounds.start;
     const WindowId window =
         x11_harness::pollFor(
-            bounds.start, [&] { return reliability::managedWindowOf(x, program.pid()); },
+            bounds.start, [&] { return x11_harness::managedWindowOf(x, program.pid()); },
             [&](WindowId found) { return found != 0 || !program.isRunning(); })
             .lastSeen;
     run.window = window != 0;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "key_strokes.h"
-#include "managed_window.h"
 #include "program_session.h"
 #include "reliability_checks.h"
 #include "x_capture.h"
@@ -195,18 +194,18 @@ TEST(IconicUnderAWindowManager, IgnoresTheCloseUntilShownThenEndsWithStatusZero)
 
     const auto window = x11_harness::waitFor(
         "the program's window, managed", bounds.start,
-        [&] { return managedWindowOf(x, program.pid()); },
+        [&] { return x11_harness::managedWindowOf(x, program.pid()); },
         [&](x11_harness::WindowId found) { return found != 0 || !program.isRunning(); },
         [](x11_harness::WindowId) { return std::string("no window"); });
     ASSERT_NE(window, 0u) << "the program ended: " << program.exitStatus()->describe();
-    ASSERT_TRUE(isIconic(x, window));
+    ASSERT_TRUE(x11_harness::isIconic(x, window));
 
     x11_harness::requestCloseThroughWindowManager(x, window);
     // Within the bound a shown window has to end in after the close.
     EXPECT_THROW(program.waitForExit(bounds.exit), x11_harness::TimeoutError)
         << "the program ended while iconic: freeglut no longer waits for its window to be shown";
 
-    showWindow(x, window);
+    x11_harness::showWindow(x, window);
     const auto status = program.waitForExit(bounds.exit);
     EXPECT_TRUE(status.isSuccess())
         << status.describe() << "; error output: " << x11_harness::printable(program.errorOutput());
