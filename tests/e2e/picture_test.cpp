@@ -83,21 +83,6 @@ void expectTrunk(const x11_harness::RgbImage& image, const SceneView& view) {
         << "trunk not filled green, " << x11_harness::describe(trunk);
 }
 
-void expectCaption(const x11_harness::RgbImage& image, const SceneView& view) {
-    const auto caption =
-        boundingBox(image, CONE_RED, COLOUR_TOLERANCE, view.pixelsOf(captionRegion(view)));
-    ASSERT_TRUE(caption) << "no red caption";
-    const int start = static_cast<int>(std::lround(view.columnOf(CAPTION_X)));
-    const int baseline = static_cast<int>(std::lround(view.rowOf(CAPTION_BASELINE_Y)));
-    EXPECT_GE(caption->x, start) << "caption starts left of its raster position";
-    EXPECT_LE(caption->x, start + CAPTION_MAX_INDENT_PX) << "caption starts too far right";
-    EXPECT_GE(caption->y, baseline - CAPTION_MAX_ASCENT_PX) << "caption too high";
-    EXPECT_LE(caption->y, baseline - CAPTION_MIN_ASCENT_PX) << "caption too low";
-    EXPECT_LE(caption->bottom(), baseline + CAPTION_MAX_DESCENT_PX) << "caption too low";
-    EXPECT_GE(caption->right(), std::min(start + CAPTION_MIN_LENGTH_PX, view.width()))
-        << "caption too short";
-}
-
 void expectFigure(const x11_harness::RgbImage& image, const SceneView& view) {
     const Rect region = view.pixelsOf(figureRegion(view));
     const auto body = boundingBox(image, BODY_WHITE, COLOUR_TOLERANCE, region);

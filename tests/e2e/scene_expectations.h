@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
+#include "rgb_image.h"
 #include "scene_model.h"
 
 namespace e2e {
@@ -59,6 +62,23 @@ inline driver::SceneBox captionRegion(const driver::SceneView& view) {
 inline driver::SceneBox figureRegion(const driver::SceneView& view) {
     const driver::SceneBox visible = view.visibleBox();
     return {visible.left, visible.bottom, visible.right, CAPTION_REGION_BOTTOM};
+}
+
+// The caption, in red (any frame but the very first), where its raster
+// position puts it in eye coordinates, whatever the view.
+inline void expectCaption(const x11_harness::RgbImage& image, const driver::SceneView& view) {
+    const auto caption = x11_harness::boundingBox(image, driver::CONE_RED, driver::COLOUR_TOLERANCE,
+                                                  view.pixelsOf(captionRegion(view)));
+    ASSERT_TRUE(caption) << "no red caption";
+    const int start = static_cast<int>(std::lround(view.columnOf(driver::CAPTION_X)));
+    const int baseline = static_cast<int>(std::lround(view.rowOf(driver::CAPTION_BASELINE_Y)));
+    EXPECT_GE(caption->x, start) << "caption starts left of its raster position";
+    EXPECT_LE(caption->x, start + CAPTION_MAX_INDENT_PX) << "caption starts too far right";
+    EXPECT_GE(caption->y, baseline - CAPTION_MAX_ASCENT_PX) << "caption too high";
+    EXPECT_LE(caption->y, baseline - CAPTION_MIN_ASCENT_PX) << "caption too low";
+    EXPECT_LE(caption->bottom(), baseline + CAPTION_MAX_DESCENT_PX) << "caption too low";
+    EXPECT_GE(caption->right(), std::min(start + CAPTION_MIN_LENGTH_PX, view.width()))
+        << "caption too short";
 }
 
 }  // namespace e2e

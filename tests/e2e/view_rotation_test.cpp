@@ -54,6 +54,7 @@ void expectSceneAsViewed(const x11_harness::RgbImage& picture, const ViewAngles&
         edgesMatch(x11_harness::boundingBox(picture, driver::BODY_WHITE, driver::COLOUR_TOLERANCE),
                    driver::bodyOutline(driver::poseAfter(0), view), scene))
         << "figure body";
+    expectCaption(picture, scene);  // drawn before the view turns anything
 }
 
 driver::SessionOptions heldSession(const Platform& platform, const driver::HeldClock& clock) {
@@ -109,28 +110,30 @@ INSTANTIATE_TEST_SUITE_P(NineHome,     ViewRotation, testing::ValuesIn(onEachPla
 using ViewRotationAtOnce = OnPlatform;
 
 // With the clock held no animation step comes to redraw the window: each
-// arrow's own redraw must bring its frame, one step turned.
-TEST_P(ViewRotationAtOnce, EachArrowKeyBringsItsTurnedFrameWithoutATick) {
+// arrow's own redraw must bring its frame, one step turned, and a special
+// key that turns nothing still brings one.
+TEST_P(ViewRotationAtOnce, EachSpecialKeyBringsItsFrameWithoutATick) {
     const driver::HeldClock clock;
     ProgramSession program(displayOf(GetParam()), heldSession(GetParam(), clock));
 
-    struct Arrow {
+    struct SpecialKey {
         KeySymbol key;
         const char* name;
     };
     std::vector<KeyPresses> pressed;
-    for (const Arrow arrow :
-         {Arrow{XK_Up, "Up"}, Arrow{XK_Left, "Left"}, Arrow{XK_Down, "Down"},
-          Arrow{XK_Down, "Down"}, Arrow{XK_Right, "Right"}, Arrow{XK_Right, "Right"}}) {
+    const SpecialKey keys[] = {{XK_Up, "Up"},     {XK_Left, "Left"},   {XK_Down, "Down"},
+                               {XK_Down, "Down"}, {XK_Right, "Right"}, {XK_Right, "Right"},
+                               {XK_F1, "F1"},     {XK_Home, "Home"}};
+    for (const SpecialKey& special : keys) {
         program.frames().collectPending();
         const std::size_t framesBefore = program.frames().frameCount();
-        program.type(arrow.key);
-        pressed.push_back({arrow.key, 1});
-        SCOPED_TRACE("after " + std::to_string(pressed.size()) + " arrow key(s), the last " +
-                     arrow.name);
+        program.type(special.key);
+        pressed.push_back({special.key, 1});
+        SCOPED_TRACE("after " + std::to_string(pressed.size()) + " special key(s), the last " +
+                     special.name);
         ASSERT_NO_THROW(
             program.frames().waitForFrames(framesBefore + 1, program.timeouts().reaction))
-            << "no frame came after the arrow key";
+            << "no frame came after the key";
         expectSceneAsViewed(program.captureFrame().image, viewAfter(pressed));
     }
 }
