@@ -19,6 +19,9 @@ namespace {
 // program only reports and which changes nothing on screen.
 constexpr KeySymbol MARKER_KEY = XK_period;
 
+// How long the pointer rests on a menu entry that is not lit before it moves again.
+constexpr x11_harness::Milliseconds POINTER_NUDGE_INTERVAL{250};
+
 // How often start-up checks whether the program is still alive.
 constexpr x11_harness::Milliseconds LIFE_CHECK{100};
 
@@ -326,11 +329,26 @@ void ProgramSession::useMenu(MenuEntry entry, MenuGesture gesture) {
         x11_harness::releaseButton(x(), RIGHT_BUTTON);
         const WindowId menu = waitForMenu();
         pointAtMenuEntry(menu, entry);
-        // A click counts on the entry the menu has lit up, and under Wine the
-        // pointer's arrival reaches a new menu window only after a while.
+        // A click counts on the entry the menu has lit up. Under Wine the
+        // pointer's arrival reaches a new menu window only after a while, and
+        // a menu that is still being set up when the pointer arrives may miss
+        // it: like a user's hand, the pointer moves on the entry until it is lit.
+        auto nextMove = x11_harness::Clock::now() + POINTER_NUDGE_INTERVAL;
+        int nudge = 0;
         x11_harness::waitUntil(
             "the menu to light up \"" + std::string(menuEntry(entry).label) + "\"",
-            timeouts_.reaction, [&] { return menuShowsLit(menu, entry); },
+            timeouts_.reaction,
+            [&] {
+                if (menuShowsLit(menu, entry)) {
+                    return true;
+                }
+                if (x11_harness::Clock::now() >= nextMove) {
+                    nudge = 1 - nudge;
+                    pointAtMenuEntry(menu, entry, nudge);
+                    nextMove = x11_harness::Clock::now() + POINTER_NUDGE_INTERVAL;
+                }
+                return false;
+            },
             [] { return "it is not lit"; });
         x11_harness::pressButton(x(), LEFT_BUTTON);
         x11_harness::releaseButton(x(), LEFT_BUTTON);
@@ -407,9 +425,9 @@ constexpr int MENU_MARGIN_COLUMNS = 4;
 
 }  // namespace
 
-void ProgramSession::pointAtMenuEntry(WindowId menu, MenuEntry entry) {
+void ProgramSession::pointAtMenuEntry(WindowId menu, MenuEntry entry, int nudge) {
     const auto menuGeometry = x11_harness::windowGeometry(x(), menu);
-    x11_harness::movePointerTo(x(), menu, menuGeometry.width / 2,
+    x11_harness::movePointerTo(x(), menu, menuGeometry.width / 2 + nudge,
                                entryMiddleRow(menuGeometry.height, menuPosition(entry)));
 }
 

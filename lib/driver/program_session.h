@@ -201,7 +201,8 @@ private:
     // Types an ordinary key, which the program only reports, and waits for its line.
     void typeMarker();
     void waitForNoMenu();
-    void pointAtMenuEntry(WindowId menu, MenuEntry entry);
+    // Points at the middle of the entry, or `nudge` pixels right of it.
+    void pointAtMenuEntry(WindowId menu, MenuEntry entry, int nudge = 0);
     bool menuShowsLit(WindowId menu, MenuEntry entry) const;
     [[noreturn]] void reportEarlyEnd(const std::string& stage);
 
