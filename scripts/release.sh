@@ -61,7 +61,7 @@ rm -rf "$dist" "$logs"
 mkdir -p "$dist" "$logs"
 
 # apt's output goes to the log; the builds below then find everything installed.
-scripts/install-deps.sh --log "$logs/install-deps.log" build capture test package windows web
+scripts/install-deps.sh --log "$logs/install-deps.log" build capture test package windows web release
 
 step "The Debian package (build-package/)" package.log scripts/build-package.sh build-package
 step "The Windows program (build-windows/)" windows.log scripts/build-windows.sh
