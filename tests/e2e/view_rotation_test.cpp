@@ -44,17 +44,23 @@ ViewAngles viewAfter(const std::vector<KeyPresses>& presses, bool swapped = fals
 
 // The trunk's outline is the same for a turn and its opposite; the figure
 // is not, and with the clock held it stays in its start pose.
-void expectSceneAsViewed(const x11_harness::RgbImage& picture, const ViewAngles& view) {
+testing::AssertionResult showsSceneAsViewed(const x11_harness::RgbImage& picture,
+                                            const ViewAngles& view) {
     const SceneView scene(WINDOW_SIZE, WINDOW_SIZE);
-    EXPECT_TRUE(
-        edgesMatch(x11_harness::boundingBox(picture, driver::TRUNK_GREEN, driver::COLOUR_TOLERANCE),
-                   driver::trunkOutline(view), scene))
-        << "trunk";
-    EXPECT_TRUE(
-        edgesMatch(x11_harness::boundingBox(picture, driver::BODY_WHITE, driver::COLOUR_TOLERANCE),
-                   driver::bodyOutline(driver::poseAfter(0), view), scene))
-        << "figure body";
-    expectCaption(picture, scene);  // drawn before the view turns anything
+    const auto trunk = driver::compareEdges(
+        x11_harness::boundingBox(picture, driver::TRUNK_GREEN, driver::COLOUR_TOLERANCE),
+        driver::trunkOutline(view), scene);
+    const auto body = driver::compareEdges(
+        x11_harness::boundingBox(picture, driver::BODY_WHITE, driver::COLOUR_TOLERANCE),
+        driver::bodyOutline(driver::poseAfter(0), view), scene);
+    auto result =
+        trunk.matches && body.matches ? testing::AssertionSuccess() : testing::AssertionFailure();
+    return result << "trunk " << trunk.report << "figure body " << body.report;
+}
+
+void expectSceneAsViewed(const x11_harness::RgbImage& picture, const ViewAngles& view) {
+    EXPECT_TRUE(showsSceneAsViewed(picture, view));
+    expectCaption(picture, SceneView(WINDOW_SIZE, WINDOW_SIZE));  // drawn before any turn
 }
 
 driver::SessionOptions heldSession(const Platform& platform, const driver::HeldClock& clock) {
@@ -134,7 +140,13 @@ TEST_P(ViewRotationAtOnce, EachSpecialKeyBringsItsFrameWithoutATick) {
         ASSERT_NO_THROW(
             program.frames().waitForFrames(framesBefore + 1, program.timeouts().reaction))
             << "no frame came after the key";
-        expectSceneAsViewed(program.captureFrame().image, viewAfter(pressed));
+        // Under Wine 10 the watch may see a frame a moment before its pixels
+        // are all in the window: the turned picture is waited for.
+        const ViewAngles view = viewAfter(pressed);
+        expectSceneAsViewed(program.pictureWhere([&](const x11_harness::RgbImage& picture) {
+            return static_cast<bool>(showsSceneAsViewed(picture, view));
+        }),
+                            view);
     }
 }
 

@@ -4,6 +4,8 @@
 // Without a window manager, Wine's windows get no keys until clicked.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,32 @@ private:
 
 const auto* const wineProcesses = testing::AddGlobalTestEnvironment(new WineProcesses);
 
+// What the Windows build shows under each Wine measured, where that depends
+// on the version: the frame Windows would draw (its border and caption),
+// and so how the menu's drag is misread in the window Wine frames.
+struct WineMeasures {
+    int majorVersion;
+    FrameInset windowsFrameInset;
+    std::optional<driver::MenuEntry> dragOntoExitChooses;
+};
+
+// clang-format off
+constexpr WineMeasures MEASURED_WINES[] = {
+    {8,  {4, 23}, driver::MenuEntry::ToggleFill},  // Debian 12
+    {10, {4, 30}, std::nullopt},                   // Debian 13
+};
+// clang-format on
+
+const WineMeasures& measuresOfThisWine() {
+    for (const WineMeasures& wine : MEASURED_WINES) {
+        if (wine.majorVersion == GLUT_ALAP_WINE_MAJOR_VERSION) {
+            return wine;
+        }
+    }
+    throw std::runtime_error("Wine " + std::to_string(GLUT_ALAP_WINE_MAJOR_VERSION) +
+                             " has not been measured: add its row to MEASURED_WINES");
+}
+
 }  // namespace
 
 const std::vector<Platform>& suitePlatforms() {
@@ -83,11 +111,12 @@ const std::vector<Platform>& suitePlatforms() {
         wine.ctrlAltIsAltGr = true;
         wine.opensAnXDisplay = false;
         wine.heldClockMovesOn = false;
-        wine.windowsFrameInset = FrameInset{4, 23};
+        wine.windowsFrameInset = measuresOfThisWine().windowsFrameInset;
         wine.survivesClosedOutputAndError = false;
-        // The drag's release is misread as in a framed native window.
+        // The drag's release is misread as in a framed native window, by
+        // more than the window manager's frame.
         wine.dragOntoToggleChooses = std::nullopt;
-        wine.dragOntoExitChooses = driver::MenuEntry::ToggleFill;
+        wine.dragOntoExitChooses = measuresOfThisWine().dragOntoExitChooses;
         return std::vector<Platform>{wine};
     }();
     return platforms;
