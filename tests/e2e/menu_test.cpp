@@ -136,7 +136,7 @@ TEST_P(MenuDrag, DragOntoAnEntryChoosesIt) {
 // README's words on the drag gesture go.
 using MenuDragToolkitLimit = RowOnPlatform<MenuEntry>;
 
-TEST_P(MenuDragToolkitLimit, ReleaseOnAnEntryIsMisread) {
+TEST_P(MenuDragToolkitLimit, DragReleasedOnAnEntryIsMisread) {
     const auto& [platform, entry] = GetParam();
     const driver::HeldClock clock;
     ProgramSession program(displayOf(platform), menuSession(platform, clock));
