@@ -44,9 +44,16 @@ x11_harness::RgbImage pictureDrawnAs(DrawingMode mode, ProgramSession& program) 
     });
 }
 
+std::vector<std::string> menuWindow() {
+    return {"-geometry", geometryAtCorner(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE)};
+}
+
+driver::SessionOptions menuSession(const Platform& platform) {
+    return sessionOn(platform, menuWindow());
+}
+
 driver::SessionOptions menuSession(const Platform& platform, const driver::HeldClock& clock) {
-    return sessionOn(platform, clock,
-                     {"-geometry", geometryAtCorner(MENU_WINDOW_SIZE, MENU_WINDOW_SIZE)});
+    return sessionOn(platform, clock, menuWindow());
 }
 
 using Menu = OnPlatform;
@@ -93,14 +100,18 @@ INSTANTIATE_TEST_SUITE_P(Platforms, Menu, testing::ValuesIn(suitePlatforms()), P
 
 // Drags onto an entry and releases there, and checks that what the program
 // did is what choosing `chosen` does, or, with none, that nothing was
-// chosen and the menu stayed open.
+// chosen and the menu stayed open. On the real clock: the program may end
+// here, and a program ending with its clock held by libfaketime can abort
+// in libfaketime's own lock, in a sanitizer build.
 void expectDragChooses(ProgramSession& program, const Platform& platform, MenuEntry pointed,
                        std::optional<MenuEntry> chosen) {
     program.pointAt(MENU_POINTER_X, MENU_POINTER_Y);
     program.useMenu(pointed, MenuGesture::Drag);
     if (chosen == MenuEntry::Exit) {
         const auto status = program.waitForExit();
-        EXPECT_TRUE(status.isSuccess()) << status.describe();
+        EXPECT_TRUE(status.isSuccess())
+            << status.describe()
+            << "; error output: " << x11_harness::printable(program.process().errorOutput());
     } else if (chosen == MenuEntry::ToggleFill) {
         EXPECT_EQ(x11_harness::printable(program.waitForLines(1)),
                   x11_harness::printable(consoleText(platform, driver::TOGGLE_LINE)));
@@ -123,8 +134,7 @@ using MenuDrag = RowOnPlatform<MenuEntry>;
 
 TEST_P(MenuDrag, DragOntoAnEntryChoosesIt) {
     const auto& [platform, entry] = GetParam();
-    const driver::HeldClock clock;
-    ProgramSession program(displayOf(platform), menuSession(platform, clock));
+    ProgramSession program(displayOf(platform), menuSession(platform));
 
     expectDragChooses(program, platform, entry, entry);
 }
@@ -138,8 +148,7 @@ using MenuDragToolkitLimit = RowOnPlatform<MenuEntry>;
 
 TEST_P(MenuDragToolkitLimit, DragReleasedOnAnEntryIsMisread) {
     const auto& [platform, entry] = GetParam();
-    const driver::HeldClock clock;
-    ProgramSession program(displayOf(platform), menuSession(platform, clock));
+    ProgramSession program(displayOf(platform), menuSession(platform));
 
     expectDragChooses(program, platform, entry,
                       entry == MenuEntry::ToggleFill ? platform.dragOntoToggleChooses
