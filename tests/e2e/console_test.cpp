@@ -99,9 +99,9 @@ std::vector<Cell<bool>> closedErrorOutputCells() {
 INSTANTIATE_TEST_SUITE_P(StandardOutputAndError, ConsoleClosed,
                          testing::ValuesIn(closedErrorOutputCells()), PlatformName());
 
-// A Wine limit, pinned as it is (see the platform): this fails on the day
-// Wine keeps such a program alive, and then the Windows build's notes on
-// closed consoles go.
+// A Wine limit, pinned as it is on the machines where it shows (see the
+// platform): this fails on the day Wine keeps such a program alive there,
+// and then the Windows build's notes on closed consoles go.
 using ConsoleClosedWineLimit = OnPlatform;
 
 TEST_P(ConsoleClosedWineLimit, OutputAndErrorClosedEndAtOnceWithStatusZero) {
@@ -117,7 +117,7 @@ TEST_P(ConsoleClosedWineLimit, OutputAndErrorClosedEndAtOnceWithStatusZero) {
     }
 }
 
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConsoleClosedWineLimit);  // native: not a limit
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConsoleClosedWineLimit);  // where it does not show
 INSTANTIATE_TEST_SUITE_P(Platforms, ConsoleClosedWineLimit,
                          testing::ValuesIn(suitePlatformsWhere([](const Platform& platform) {
                              return !platform.survivesClosedOutputAndError;

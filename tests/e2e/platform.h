@@ -58,10 +58,10 @@ struct Platform {
     // manager, which draws its own around that inside.
     std::optional<FrameInset> windowsFrameInset;
     // Whether the program survives being started with standard output and
-    // standard error both closed. Under Wine, a Windows program started so
-    // ends at once, with status 0, at its first write to standard error:
-    // Wine has given those numbers to descriptors of its own (the toolkit
-    // warns there at start).
+    // standard error both closed. Under Wine that depends on the machine: a
+    // Windows program started so may end at once, with status 0, at its
+    // first write to standard error, because Wine has given that number to
+    // its connection to its server (the toolkit warns there at start).
     bool survivesClosedOutputAndError = true;
     // Whether a held clock (driver::HeldClock) can be moved on. Under Wine
     // it holds, but the Windows build's timer never fires again after a

@@ -4,6 +4,11 @@
 // Without a window manager, Wine's windows get no keys until clicked.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -96,6 +101,38 @@ const WineMeasures& measuresOfThisWine() {
                              " has not been measured: add its row to MEASURED_WINES");
 }
 
+// Wine opens files of its own before it takes over the standard streams,
+// so with descriptors 1 and 2 closed, those files get their numbers. Which
+// files, measured with Wine 8 and 10: where the user's runtime directory
+// /run/user/<uid> exists, Wine holds it open on descriptor 2, and writes
+// there fail harmlessly; where it is missing, descriptor 2 becomes Wine's
+// connection to its server, and the program's first write to standard
+// error (the toolkit's warning at start) makes the server end it, with
+// status 0.
+bool wineLeavesTheErrorOutputHarmless() {
+    return std::filesystem::is_directory("/run/user/" + std::to_string(::getuid()));
+}
+
+// ctest runs each test by its name, from a list made when the tests were
+// built; which tests exist depends on this machine (above). Should that
+// have changed since, a name would match nothing, and Google Test would
+// pass a run of no tests. It fails instead.
+class NoTestRunIsAFailure : public testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const testing::UnitTest& tests) override {
+        if (tests.test_to_run_count() == 0) {
+            std::cerr << "No test matched: the tests were listed before this machine changed. "
+                         "Remove this test program and build it again.\n";
+            std::_Exit(1);
+        }
+    }
+};
+
+const auto* const noTestRunIsAFailure = [] {
+    auto* listener = new NoTestRunIsAFailure;
+    testing::UnitTest::GetInstance()->listeners().Append(listener);
+    return listener;
+}();
+
 }  // namespace
 
 const std::vector<Platform>& suitePlatforms() {
@@ -112,7 +149,7 @@ const std::vector<Platform>& suitePlatforms() {
         wine.opensAnXDisplay = false;
         wine.heldClockMovesOn = false;
         wine.windowsFrameInset = measuresOfThisWine().windowsFrameInset;
-        wine.survivesClosedOutputAndError = false;
+        wine.survivesClosedOutputAndError = wineLeavesTheErrorOutputHarmless();
         // The drag's release is misread as in a framed native window, by
         // more than the window manager's frame.
         wine.dragOntoToggleChooses = std::nullopt;
