@@ -338,17 +338,32 @@ void requestClose(XConnection& x, WindowId window) {
     x.syncAndCheck("sending WM_DELETE_WINDOW to window " + std::to_string(window));
 }
 
-void requestCloseThroughWindowManager(XConnection& x, WindowId window) {
+namespace {
+
+// A request to the window manager about `window`: an EWMH client message
+// with two values, sent to the root window, where the window manager
+// listens.
+void askWindowManager(XConnection& x, WindowId window, const char* message, long first, long second,
+                      const std::string& what) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = x.atom("_NET_CLOSE_WINDOW");
+    event.xclient.message_type = x.atom(message);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // source: a pager or other direct user action
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
     XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
-    x.syncAndCheck("asking the window manager to close window " + std::to_string(window));
+    x.syncAndCheck("asking the window manager to " + what + " window " + std::to_string(window));
+}
+
+// The source a request gives: a pager or other direct user action.
+constexpr long USER_ACTION = 2;
+
+}  // namespace
+
+void requestCloseThroughWindowManager(XConnection& x, WindowId window) {
+    askWindowManager(x, window, "_NET_CLOSE_WINDOW", CurrentTime, USER_ACTION, "close");
 }
 
 WindowId parentOf(XConnection& x, WindowId window) {
@@ -407,16 +422,7 @@ bool isIconic(XConnection& x, WindowId window) {
 }
 
 void showWindow(XConnection& x, WindowId window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = x.atom("_NET_ACTIVE_WINDOW");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;  // source: a pager or other direct user action
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
-    x.syncAndCheck("asking the window manager to show window " + std::to_string(window));
+    askWindowManager(x, window, "_NET_ACTIVE_WINDOW", USER_ACTION, CurrentTime, "show");
 }
 
 }  // namespace x11_harness
