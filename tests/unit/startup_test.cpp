@@ -229,6 +229,32 @@ const WindowCase WINDOWS[] = {
 
 class StartupWindowTest : public StartupTest, public ::testing::WithParamInterface<WindowCase> {};
 
+// A two-value call's arguments as the stand-in records them.
+std::optional<std::vector<double>> argumentsOf(int first, int second) {
+    return std::vector<double>{static_cast<double>(first), static_cast<double>(second)};
+}
+
+// Checks that main asked for the window's `what` (size or position) with
+// `call` between reading the command line and creating the window, with
+// `expected`; or, with nothing expected, that it did not ask at all.
+void expectWindowRequest(const std::vector<std::string>& names, const std::string& call,
+                         const std::string& what,
+                         const std::optional<std::vector<double>>& expected,
+                         const std::string& whyNotAsked) {
+    const auto init = std::find(names.begin(), names.end(), "glutInit");
+    const auto create = std::find(names.begin(), names.end(), "glutCreateWindow");
+    const auto request = std::find(names.begin(), names.end(), call);
+    if (!expected) {
+        EXPECT_EQ(request, names.end()) << "a " << what << " was asked for: " << whyNotAsked;
+        return;
+    }
+    ASSERT_NE(request, names.end()) << "no window " << what << " was asked for";
+    EXPECT_TRUE(init < request && request < create)
+        << "the " << what
+        << " was not asked for in between reading the command line and creating the window";
+    EXPECT_EQ(gl.findCall(call)->args, *expected);
+}
+
 TEST_P(StartupWindowTest, AsksForASoundWindowBeforeCreatingIt) {
     const WindowCase& c = GetParam();
     gl.initWindowWidth = c.toolkitSize.width;
@@ -238,33 +264,14 @@ TEST_P(StartupWindowTest, AsksForASoundWindowBeforeCreatingIt) {
     runMain(c.arguments);
 
     const std::vector<std::string> names = gl.callNames();
-    const auto init = std::find(names.begin(), names.end(), "glutInit");
-    const auto create = std::find(names.begin(), names.end(), "glutCreateWindow");
-    const auto resize = std::find(names.begin(), names.end(), "glutInitWindowSize");
-    const auto move = std::find(names.begin(), names.end(), "glutInitWindowPosition");
-    ASSERT_LT(init, create);
-    if (c.size) {
-        ASSERT_NE(resize, names.end()) << "no window size was asked for";
-        EXPECT_TRUE(init < resize && resize < create) << "the size was not asked for in between "
-                                                         "reading the command line and creating "
-                                                         "the window";
-        EXPECT_EQ(gl.findCall("glutInitWindowSize")->args,
-                  (std::vector<double>{static_cast<double>(c.size->width),
-                                       static_cast<double>(c.size->height)}));
-    } else {
-        EXPECT_EQ(resize, names.end()) << "a size was asked for: the toolkit's is sound";
-    }
-    if (c.position) {
-        ASSERT_NE(move, names.end()) << "no window position was asked for";
-        EXPECT_TRUE(init < move && move < create) << "the position was not asked for in between "
-                                                     "reading the command line and creating "
-                                                     "the window";
-        EXPECT_EQ(gl.findCall("glutInitWindowPosition")->args,
-                  (std::vector<double>{static_cast<double>(c.position->x),
-                                       static_cast<double>(c.position->y)}));
-    } else {
-        EXPECT_EQ(move, names.end()) << "a position was asked for: the toolkit's stands";
-    }
+    ASSERT_LT(std::find(names.begin(), names.end(), "glutInit"),
+              std::find(names.begin(), names.end(), "glutCreateWindow"));
+    expectWindowRequest(names, "glutInitWindowSize", "size",
+                        c.size ? argumentsOf(c.size->width, c.size->height) : std::nullopt,
+                        "the toolkit's is sound");
+    expectWindowRequest(names, "glutInitWindowPosition", "position",
+                        c.position ? argumentsOf(c.position->x, c.position->y) : std::nullopt,
+                        "the toolkit's stands");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartupWindowTest, ::testing::ValuesIn(WINDOWS), RowName());
