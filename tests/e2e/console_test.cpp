@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -102,19 +103,61 @@ INSTANTIATE_TEST_SUITE_P(StandardOutputAndError, ConsoleClosed,
 // A Wine limit, pinned as it is on the machines where it shows (see the
 // platform): this fails on the day Wine keeps such a program alive there,
 // and then the Windows build's notes on closed consoles go.
+//
+// Wine's server reads what arrives on its connection 8 bytes at a time, as
+// messages of its own: one it cannot use it ignores, a short one ends the
+// program. So the toolkit's warning at start ends the program at once when
+// the warning's length is not a multiple of 8, and only sometimes when it
+// is (the server may read between its two lines). The warning names the
+// program's path, so the test runs a copy of the program from a folder
+// whose name gives the length a remainder.
 using ConsoleClosedWineLimit = OnPlatform;
+
+// What the program writes on standard error from its start to its exit
+// through the menu, started with `options` but standard error open.
+std::string errorOutputOfARun(const Platform& platform, driver::SessionOptions options) {
+    options.closeErrorOutput = false;
+    ProgramSession program(displayOf(platform), options);
+    program.chooseFromMenu(MenuEntry::Exit);
+    program.waitForExit();
+    return program.process().errorOutput();
+}
+
+// Copies the program into `folder` (made if need be); returns the copy.
+std::string copyOfProgramIn(const std::string& program, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const auto copy = folder / std::filesystem::path(program).filename();
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy.string();
+}
 
 TEST_P(ConsoleClosedWineLimit, OutputAndErrorClosedEndAtOnceWithStatusZero) {
     auto options = consoleOptions(GetParam(), Console::Closed);
+    const std::filesystem::path copies = testing::TempDir() + "glut-alap-wine-limit";
+    std::filesystem::remove_all(copies);
+    std::string folderName = "x";
+    std::size_t warningLength = 0;
+    for (; folderName.size() <= 8; folderName += 'x') {
+        options.program = copyOfProgramIn(GetParam().program, copies / folderName);
+        warningLength = errorOutputOfARun(GetParam(), options).size();
+        ASSERT_NE(warningLength, 0U) << "the toolkit wrote nothing at start";
+        if (warningLength % 8 != 0) {
+            break;
+        }
+    }
+    ASSERT_NE(warningLength % 8, 0U) << "the warning's length does not follow the program's path";
+
     options.closeErrorOutput = true;
     try {
         ProgramSession program(displayOf(GetParam()), options);
-        FAIL() << "the program showed its window";
+        FAIL() << "the program showed its window, run as " << options.program
+               << " with a warning of " << warningLength << " bytes";
     } catch (const driver::ProgramEnded& ended) {
         EXPECT_NE(std::string(ended.what()).find("exited with status 0 before its window appeared"),
                   std::string::npos)
             << ended.what();
     }
+    std::filesystem::remove_all(copies);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConsoleClosedWineLimit);  // where it does not show

@@ -107,8 +107,8 @@ const WineMeasures& measuresOfThisWine() {
 // /run/user/<uid> exists, Wine holds it open on descriptor 2, and writes
 // there fail harmlessly; where it is missing, descriptor 2 becomes Wine's
 // connection to its server, and the program's first write to standard
-// error (the toolkit's warning at start) makes the server end it, with
-// status 0.
+// error (the toolkit's warning at start) can make the server end it, with
+// status 0: how often depends on the warning's length (see the test).
 bool wineLeavesTheErrorOutputHarmless() {
     return std::filesystem::is_directory("/run/user/" + std::to_string(::getuid()));
 }
