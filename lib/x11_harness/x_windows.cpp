@@ -187,6 +187,10 @@ std::vector<WindowId> clientWindows(XConnection& x) {
             }
         }
     }
+    // The two passes ask the server at different moments: a window being
+    // framed between them was seen first on its own, then in its frame.
+    std::sort(managed.begin(), managed.end());
+    managed.erase(std::unique(managed.begin(), managed.end()), managed.end());
     // A window manager may manage windows of its own (icewm's taskbar); it
     // names its process on the window that shows it runs.
     const auto windowManager =

@@ -32,7 +32,7 @@ std::vector<WindowId> childrenOf(XConnection& x, WindowId parent);
 
 // The application windows on screen: the viewable ordinary top-level
 // windows, or, under a window manager, the windows it manages, but for its
-// own (icewm's taskbar).
+// own (icewm's taskbar). Each window once, in no particular order.
 std::vector<WindowId> clientWindows(XConnection& x);
 
 // True once a window manager has announced itself on the root window.
